@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Conversion between the Windows-1252 bytes of folder files and UTF-8.
+namespace tarn {
+
+// Every Windows-1252 byte maps to a character; the five unassigned bytes
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same value.
+std::string ansiToUtf8(std::string_view ansi);
+
+// Converts UTF-8 to Windows-1252. Characters that Windows-1252 cannot hold (and
+// malformed UTF-8) become '?' and are counted in *lost when it is given.
+std::string utf8ToAnsi(std::string_view utf8, int* lost = nullptr);
+
+// True when every character of the UTF-8 text has a Windows-1252 byte.
+bool fitsAnsi(std::string_view utf8);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace tarn

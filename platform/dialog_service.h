@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace tarn {
+
+// One request for a modal dialog. Every dialog of the program, from a message box
+// to a file dialog, is asked for through this record so that the real windows, the
+// tests and the command-line tool can each answer it in their own way.
+struct DialogRequest {
+    // Resource name or number of the dialog: "ERRORMSG", "INFOMSG", "YESNOMSG",
+    // "32514" (input), "32528" (find), "32529" (replace), "OPENFILE", "SAVEFILE", ...
+    std::string resource;
+    std::string title;
+    // Initial contents by control id: texts as UTF-8, check boxes "0"/"1".
+    std::map<int, std::string> fields;
+    // Screen y wanted for the dialog's top, -1 for the resource's position.
+    int requestedTop = -1;
+};
+
+struct DialogResult {
+    // The dialog's end code: 1 OK, 2 Cancel (also for closing it), 6 Yes, 7 No, ...
+    int endCode = 2;
+    // Contents by control id when the dialog ended.
+    std::map<int, std::string> fields;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual DialogResult run(const DialogRequest& request) = 0;
+};
+
+// The program-wide service. Without one installed, every dialog ends with Cancel (2).
+DialogService* dialogService();
+// Installs a service (not owned) and returns the previous one.
+DialogService* setDialogService(DialogService* service);
+
+} // namespace tarn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace tarn::test {
+
+// Gives this test process private settings, runtime and temporary directories
+// (mode 0700, removed at exit) and points the program's environment variables at
+// them, so tests never touch the user's files or each other's.
+void prepareTestEnvironment();
+
+// The private root made by prepareTestEnvironment().
+const std::string& testRoot();
+
+// A fresh empty directory below testRoot().
+std::string makeScratchDirectory(const std::string& prefix = "scratch");
+
+} // namespace tarn::test
