@@ -17,6 +17,10 @@ using DialogFactory = std::function<QDialog*(const DialogRequest& request, QWidg
 // Makes resource answerable by the Qt dialog service. Each window library registers
 // the dialogs it owns once at start-up.
 void registerDialogFactory(const std::string& resource, DialogFactory factory);
+// The factory registered for resource, or an empty function.
+DialogFactory findDialogFactory(const std::string& resource);
+// The owner the next dialog runs over: the owner lookup's answer, else the active window.
+QWidget* dialogOwner();
 
 // Control ids on widgets (stored as the dynamic property "controlId").
 void setControlId(QWidget* control, int id);

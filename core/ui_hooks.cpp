@@ -1,0 +1,10 @@
+#include "core/ui_hooks.h"
+
+namespace tarn {
+
+UiHooks& uiHooks() {
+    static UiHooks hooks;
+    return hooks;
+}
+
+} // namespace tarn

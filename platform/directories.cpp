@@ -1,0 +1,102 @@
+#include "platform/directories.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef TARN_SOURCE_DATA_DIR
+#define TARN_SOURCE_DATA_DIR ""
+#endif
+
+namespace tarn {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/";
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir -p with mode 0700 for every directory it makes.
+void makeDirectories(const std::string& path) {
+    if (path.empty() || isDirectory(path))
+        return;
+    std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        makeDirectories(path.substr(0, slash));
+    ::mkdir(path.c_str(), 0700);
+}
+
+} // namespace
+
+std::string settingsDirectory() {
+    std::string path = environment("TARNFOLDERS_SETTINGS_DIR");
+    if (path.empty()) {
+        std::string config = environment("XDG_CONFIG_HOME");
+        if (config.empty() || config.front() != '/') // relative values are to be ignored
+            config = withoutTrailingSlash(homeDirectory()) + "/.config";
+        path = withoutTrailingSlash(config) + "/tarnfolders";
+    }
+    path = withoutTrailingSlash(path);
+    makeDirectories(path);
+    return path;
+}
+
+std::string executablePath() {
+    std::string buffer(4096, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || std::size_t(n) >= buffer.size())
+        return {};
+    buffer.resize(std::size_t(n));
+    return buffer;
+}
+
+std::string executableDirectory() {
+    std::string path = executablePath();
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string dataDirectory() {
+    std::string path = environment("TARNFOLDERS_DATA_DIR");
+    if (!path.empty())
+        return withoutTrailingSlash(path);
+    std::string directory = executableDirectory();
+    if (!directory.empty()) {
+        std::string installed = directory + "/../share/tarnfolders";
+        if (isDirectory(installed)) {
+            char* resolved = ::realpath(installed.c_str(), nullptr);
+            if (resolved) {
+                installed = resolved;
+                std::free(resolved);
+            }
+            return installed;
+        }
+    }
+    return withoutTrailingSlash(TARN_SOURCE_DATA_DIR);
+}
+
+} // namespace tarn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Where the program's files live on Linux. Paths are returned without a trailing "/".
+namespace tarn {
+
+// The settings directory, holding every profile file and the program state file:
+// $TARNFOLDERS_SETTINGS_DIR, else $XDG_CONFIG_HOME/tarnfolders, else
+// ~/.config/tarnfolders. Created with mode 0700 when missing (its missing parents too).
+std::string settingsDirectory();
+
+// The data directory with the shipped files (TRMENUR.TRN, TARNINTR.TRN, help):
+// $TARNFOLDERS_DATA_DIR, else <executable dir>/../share/tarnfolders when it exists,
+// else the build tree's data directory.
+std::string dataDirectory();
+
+// The running executable's absolute path (empty when it cannot be read) and directory.
+std::string executablePath();
+std::string executableDirectory();
+
+} // namespace tarn

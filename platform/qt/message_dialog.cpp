@@ -1,0 +1,198 @@
+#include "platform/qt/message_dialog.h"
+
+#include "core/messages.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/message_pictures.h"
+#include "platform/qt/qt_dialog_service.h"
+#include "resources/dialog_resources.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <new>
+
+namespace tarn {
+namespace {
+
+constexpr int belowRequestedTop = 30;
+constexpr std::uint16_t cannotShowMessagesText = 172;
+
+QPlainTextEdit* makeEdit(QWidget* parent, unsigned style) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setReadOnly(style & editReadOnly);
+    edit->setLineWrapMode(style & editMultiLine ? QPlainTextEdit::WidgetWidth
+                                                : QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(style & editVScrollBar ? Qt::ScrollBarAlwaysOn
+                                                            : Qt::ScrollBarAlwaysOff);
+    QPalette palette = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, QColor(192, 192, 192));
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    edit->setPalette(palette);
+    return edit;
+}
+
+QString bodyText(const DialogRequest& request) {
+    auto body = request.fields.find(messageBodyId);
+    if (body == request.fields.end())
+        return QString();
+    // The body comes with CR LF line ends; the widget wants one break per line.
+    QString text = QString::fromUtf8(body->second.data(), qsizetype(body->second.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QDialog* makeMessageDialog(const DialogRequest& request, QWidget* owner) {
+    const DialogResource* resource = findDialogResource(request.resource);
+    if (!resource)
+        return nullptr;
+    try {
+        return new TMessageDialog(*resource, request, owner);
+    } catch (const std::bad_alloc&) {
+        QMessageBox::critical(owner, QStringLiteral("Error"),
+                              QString::fromUtf8(loadText(cannotShowMessagesText)));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogRequest& request,
+                               QWidget* owner)
+    : QDialog(owner), requestedTop(request.requestedTop) {
+    setFont(QFont(QString::fromLatin1(resource.fontFace), resource.fontPoints));
+    buildControls(resource);
+    setWindowTitle(QString::fromUtf8(request.title.data(), qsizetype(request.title.size())));
+    if (edit)
+        edit->setPlainText(bodyText(request));
+}
+
+void TMessageDialog::buildControls(const DialogResource& resource) {
+    const QSize base = dialogBaseUnits(font());
+    setFixedSize(dialogUnitsToPixels(QRect(0, 0, resource.width, resource.height), base).size());
+    QWidget* firstButton = nullptr;
+    for (const ControlResource& control : resource.controls) {
+        const QRect area =
+            dialogUnitsToPixels(QRect(control.x, control.y, control.width, control.height), base);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::ShadedGroup:
+        case ControlKind::ShadeLine: {
+            auto* frame = new QFrame(this);
+            frame->setFrameShape(control.kind == ControlKind::ShadeLine ? QFrame::HLine
+                                                                        : QFrame::Box);
+            frame->setFrameShadow(QFrame::Sunken);
+            widget = frame;
+            break;
+        }
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(this);
+            picture->setPixmap(messagePicture(control.id, qMin(area.width(), area.height())));
+            picture->setAlignment(Qt::AlignCenter);
+            widget = picture;
+            break;
+        }
+        case ControlKind::Edit:
+            edit = makeEdit(this, control.style);
+            widget = edit;
+            break;
+        case ControlKind::PushButton:
+        case ControlKind::DefaultButton: {
+            auto* button = new QPushButton(QString::fromUtf8(control.text), this);
+            const int code = control.id;
+            connect(button, &QPushButton::clicked, this, [this, code] { done(code); });
+            if (control.kind == ControlKind::DefaultButton) {
+                button->setDefault(true);
+                firstButton = button;
+            }
+            widget = button;
+            break;
+        }
+        }
+        widget->setGeometry(area);
+        if (control.id != 0)
+            setControlId(widget, control.id);
+    }
+    if (firstButton)
+        firstButton->setFocus();
+}
+
+void TMessageDialog::reject() {
+    done(answerCancel);
+}
+
+void TMessageDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    placeAtRequestedTop();
+    checkScrollBar();
+}
+
+void TMessageDialog::placeAtRequestedTop() {
+    if (requestedTop == -1)
+        return;
+    const QRect window = frameGeometry();
+    const QScreen* shown = screen();
+    const QRect screenArea = shown ? shown->geometry() : QRect(0, 0, 0, 0);
+    int top = requestedTop + belowRequestedTop;
+    if (top + window.height() >= screenArea.bottom() + 1)
+        top = qMax(screenArea.top(), requestedTop - window.height());
+    move(window.left(), top);
+    requestedTop = -1;
+}
+
+int TMessageDialog::bodyLineCount() const {
+    if (!edit)
+        return 0;
+    const qreal width = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lines = 0;
+    const QStringList paragraphs = edit->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, edit->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+int TMessageDialog::fittingLineCount() const {
+    if (!edit)
+        return 0;
+    const qreal height = edit->viewport()->height() - 2 * edit->document()->documentMargin();
+    const int lineHeight = QFontMetrics(edit->font()).lineSpacing();
+    return lineHeight > 0 ? int(height) / lineHeight : 0;
+}
+
+// Hides the vertical scroll bar once per dialog when the whole body fits. Each dialog
+// measures its own text area: the error dialog's area is taller than the others', so a
+// count measured in one would hide the scroll bar over text the other cannot show.
+void TMessageDialog::checkScrollBar() {
+    if (scrollBarChecked || !edit)
+        return;
+    scrollBarChecked = true;
+    const int fit = fittingLineCount();
+    if (fitLineCount <= 0)
+        fitLineCount = static_cast<std::int16_t>(fit);
+    if (fit > 0 && bodyLineCount() <= fit)
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void registerMessageDialogs() {
+    for (const char* resource : {"ERRORMSG", "INFOMSG", "YESNOMSG"})
+        registerDialogFactory(resource, makeMessageDialog);
+}
+
+} // namespace tarn

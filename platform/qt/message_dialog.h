@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/dialog_service.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace tarn {
+
+struct DialogResource;
+
+// The message dialog of the error, warning, information and question boxes, built from
+// the resources ERRORMSG, INFOMSG and YESNOMSG. The body shows in the read-only light
+// gray edit 101; the buttons end the dialog with their ids, closing it ends it with 2.
+class TMessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    TMessageDialog(const DialogResource& resource, const DialogRequest& request,
+                   QWidget* owner = nullptr);
+
+    QPlainTextEdit* messageEdit() const { return edit; }
+    // Visual lines of the body at the edit's current width.
+    int bodyLineCount() const;
+    // Lines that fit in the edit's text area.
+    int fittingLineCount() const;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls(const DialogResource& resource);
+    void placeAtRequestedTop();
+    void checkScrollBar();
+
+    QPlainTextEdit* edit = nullptr;
+    int requestedTop;
+    bool scrollBarChecked = false;
+};
+
+// Registers TMessageDialog as the factory of ERRORMSG, INFOMSG and YESNOMSG. When the
+// dialog cannot be made, a plain message box tells so (text 172) and the answer is 2.
+void registerMessageDialogs();
+
+} // namespace tarn

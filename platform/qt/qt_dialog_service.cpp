@@ -1,0 +1,96 @@
+#include "platform/qt/qt_dialog_service.h"
+
+#include "platform/qt/dialog_fields.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVariant>
+#include <map>
+#include <utility>
+
+namespace tarn {
+namespace {
+
+constexpr const char* controlIdProperty = "controlId";
+
+std::map<std::string, DialogFactory>& factories() {
+    static std::map<std::string, DialogFactory> registry;
+    return registry;
+}
+
+std::function<QWidget*()>& ownerLookup() {
+    static std::function<QWidget*()> lookup;
+    return lookup;
+}
+
+QWidget* currentOwner() {
+    if (ownerLookup())
+        if (QWidget* owner = ownerLookup()())
+            return owner;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void registerDialogFactory(const std::string& resource, DialogFactory factory) {
+    factories()[resource] = std::move(factory);
+}
+
+DialogFactory findDialogFactory(const std::string& resource) {
+    auto found = factories().find(resource);
+    return found == factories().end() ? DialogFactory() : found->second;
+}
+
+void setControlId(QWidget* control, int id) {
+    if (control)
+        control->setProperty(controlIdProperty, id);
+}
+
+int controlId(const QWidget* control) {
+    if (!control)
+        return 0;
+    QVariant id = control->property(controlIdProperty);
+    return id.isValid() ? id.toInt() : 0;
+}
+
+QWidget* findControl(QWidget* dialog, int id) {
+    if (!dialog)
+        return nullptr;
+    const auto children = dialog->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if (controlId(child) == id)
+            return child;
+    return nullptr;
+}
+
+QWidget* dialogOwner() {
+    return currentOwner();
+}
+
+void QtDialogService::setOwnerLookup(std::function<QWidget*()> lookup) {
+    ownerLookup() = std::move(lookup);
+}
+
+DialogResult QtDialogService::run(const DialogRequest& request) {
+    DialogResult result;
+    DialogFactory factory = findDialogFactory(request.resource);
+    if (!factory)
+        return result;
+    QPointer<QDialog> dialog = factory(request, currentOwner());
+    if (!dialog)
+        return result;
+    if (!request.title.empty())
+        dialog->setWindowTitle(QString::fromStdString(request.title));
+    putDialogFields(dialog, request.fields);
+    dialog->setModal(true);
+    const int code = dialog->exec();
+    // QDialog::reject (Escape, the window's close button) ends with 0: that is Cancel.
+    result.endCode = code == QDialog::Rejected ? 2 : code;
+    if (dialog) {
+        result.fields = takeDialogFields(dialog);
+        delete dialog;
+    }
+    return result;
+}
+
+} // namespace tarn

@@ -1,0 +1,315 @@
+#include "core/busy_state.h"
+#include "core/messages.h"
+#include "core/ui_hooks.h"
+#include "platform/qt/dialog_fields.h"
+#include "platform/qt/message_dialog.h"
+#include "platform/qt/qt_dialog_service.h"
+#include "platform/qt/qt_ui_hooks.h"
+#include "qt_test_main.h"
+#include "resources/dialog_resources.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+using namespace tarn;
+
+namespace {
+
+// Runs action on the next modal dialog as soon as it is shown.
+void whenModalShown(std::function<void(QDialog*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+void clickButton(QDialog* dialog, int id) {
+    auto* button = qobject_cast<QPushButton*>(findControl(dialog, id));
+    QVERIFY(button);
+    button->click();
+}
+
+DialogRequest messageRequest(const char* resource, const QString& body, int top = -1) {
+    DialogRequest request;
+    request.resource = resource;
+    request.title = "TarnFolders";
+    request.fields[messageBodyId] = body.toStdString();
+    request.requestedTop = top;
+    return request;
+}
+
+} // namespace
+
+class MessageDialogTest : public QObject {
+    Q_OBJECT
+    QtDialogService service;
+
+private slots:
+    void initTestCase() {
+        registerMessageDialogs();
+        setDialogService(&service);
+    }
+    void cleanupTestCase() { setDialogService(nullptr); }
+
+    void buildsTheResourceControls_data() {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("error") << "ERRORMSG" << QList<int>{1} << errorPictureId;
+        QTest::newRow("information") << "INFOMSG" << QList<int>{1} << informationPictureId;
+        QTest::newRow("question") << "YESNOMSG" << QList<int>{6, 7, 2} << questionPictureId;
+    }
+    void buildsTheResourceControls() {
+        QFETCH(QString, resource);
+        QFETCH(QList<int>, buttons);
+        QFETCH(int, picture);
+        const DialogResource* description = findDialogResource(resource.toStdString());
+        QVERIFY(description);
+        TMessageDialog dialog(*description, messageRequest(description->name, "Body"));
+        QCOMPARE(dialog.windowTitle(), QString("TarnFolders"));
+        auto* edit = qobject_cast<QPlainTextEdit*>(findControl(&dialog, messageBodyId));
+        QVERIFY(edit);
+        QVERIFY(edit->isReadOnly());
+        QCOMPARE(edit->toPlainText(), QString("Body"));
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+        for (int id : buttons)
+            QVERIFY2(qobject_cast<QPushButton*>(findControl(&dialog, id)),
+                     qPrintable(QString::number(id)));
+        auto* pictureLabel = qobject_cast<QLabel*>(findControl(&dialog, picture));
+        QVERIFY(pictureLabel);
+        QVERIFY(!pictureLabel->pixmap().isNull());
+        // The edit sits at its dialog-unit rectangle: 146 units wide is wider than the
+        // picture column and ends inside the dialog.
+        QVERIFY(edit->geometry().left() > pictureLabel->geometry().right());
+        QVERIFY(edit->geometry().right() < dialog.width());
+        QVERIFY(edit->geometry().bottom() <
+                findControl(&dialog, buttons.first())->geometry().top());
+    }
+
+    void convertsCrLfBodiesToLines() {
+        TMessageDialog dialog(*findDialogResource("ERRORMSG"),
+                              messageRequest("ERRORMSG", "one\r\ntwo"));
+        QCOMPARE(dialog.messageEdit()->toPlainText(), QString("one\ntwo"));
+        QCOMPARE(dialog.messageEdit()->document()->blockCount(), 2);
+    }
+
+    void placesTheDialogBelowOrAboveTheRequestedTop() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const DialogResource& resource = *findDialogResource("YESNOMSG");
+
+        TMessageDialog below(resource, messageRequest("YESNOMSG", "Replace?", 100));
+        below.show();
+        QCOMPARE(below.frameGeometry().top(), 130);
+        const int left = below.frameGeometry().left();
+        below.hide();
+
+        const int nearBottom = screen.bottom() - 40;
+        TMessageDialog above(resource, messageRequest("YESNOMSG", "Replace?", nearBottom));
+        above.show();
+        QCOMPARE(above.frameGeometry().top(), nearBottom - above.frameGeometry().height());
+        QCOMPARE(above.frameGeometry().left(), left);
+        above.hide();
+
+        TMessageDialog unplaced(resource, messageRequest("YESNOMSG", "Replace?"));
+        unplaced.show();
+        QVERIFY(unplaced.frameGeometry().top() != 130);
+        unplaced.hide();
+    }
+
+    void nextMessageTopPlacesOnlyTheNextDialog() {
+        nextMessageTop = 50;
+        int firstTop = -1, secondTop = -1;
+        whenModalShown([&](QDialog* dialog) {
+            firstTop = dialog->frameGeometry().top();
+            clickButton(dialog, 6);
+        });
+        QCOMPARE(askYesNoCancel(applicationName, "Replace this occurrence?"), answerYes);
+        QCOMPARE(nextMessageTop, std::int16_t(-1));
+        whenModalShown([&](QDialog* dialog) {
+            secondTop = dialog->frameGeometry().top();
+            clickButton(dialog, 7);
+        });
+        QCOMPARE(askYesNoCancel(applicationName, "Replace this occurrence?"), answerNo);
+        QCOMPARE(firstTop, 80);
+        QVERIFY(secondTop != 80);
+    }
+
+    void shortMessagesHideTheScrollBar() {
+        const DialogResource& resource = *findDialogResource("INFOMSG");
+        TMessageDialog shortOne(resource, messageRequest("INFOMSG", "Saved."));
+        shortOne.show();
+        QVERIFY(fitLineCount > 0);
+        QVERIFY(shortOne.bodyLineCount() <= shortOne.fittingLineCount());
+        QVERIFY(!shortOne.messageEdit()->verticalScrollBar()->isVisible());
+
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QString("Line %1").arg(i);
+        TMessageDialog longOne(resource, messageRequest("INFOMSG", lines.join("\r\n")));
+        longOne.show();
+        QVERIFY(longOne.bodyLineCount() > longOne.fittingLineCount());
+        QVERIFY(longOne.messageEdit()->verticalScrollBar()->isVisible());
+
+        // One long paragraph wraps into more lines than fit.
+        TMessageDialog wrapped(resource, messageRequest("INFOMSG", QString("word ").repeated(200)));
+        wrapped.show();
+        QVERIFY(wrapped.messageEdit()->verticalScrollBar()->isVisible());
+    }
+
+    void closingOrEscapeEndsWithCancel_data() {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("question closed") << "YESNOMSG" << false;
+        QTest::newRow("question escape") << "YESNOMSG" << true;
+        QTest::newRow("error closed") << "ERRORMSG" << false;
+    }
+    void closingOrEscapeEndsWithCancel() {
+        QFETCH(QString, resource);
+        QFETCH(bool, escape);
+        whenModalShown([escape](QDialog* dialog) {
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        });
+        const DialogResult result =
+            service.run(messageRequest(resource.toLatin1().constData(), "Close me"));
+        QCOMPARE(result.endCode, 2);
+    }
+
+    void buttonsEndWithTheirIds() {
+        for (int id : {6, 7, 2}) {
+            whenModalShown([id](QDialog* dialog) { clickButton(dialog, id); });
+            QCOMPARE(service.run(messageRequest("YESNOMSG", "Save?")).endCode, id);
+        }
+        whenModalShown([](QDialog* dialog) { clickButton(dialog, 1); });
+        errorBox("%s", "Done");
+    }
+
+    void fieldsGoInAndComeOutById() {
+        registerDialogFactory("FIELDTEST", [](const DialogRequest&, QWidget* owner) {
+            auto* dialog = new QDialog(owner);
+            setControlId(new QLineEdit(dialog), 10);
+            setControlId(new QPlainTextEdit(dialog), 11);
+            setControlId(new QTextEdit(dialog), 12);
+            setControlId(new QCheckBox(dialog), 13);
+            setControlId(new QRadioButton(dialog), 14);
+            auto* spin = new QSpinBox(dialog);
+            spin->setRange(0, 500);
+            setControlId(spin, 15);
+            auto* combo = new QComboBox(dialog);
+            combo->addItems({"Arial", "Courier New", "Times New Roman"});
+            setControlId(combo, 16);
+            setControlId(new QLabel(dialog), 17);
+            return dialog;
+        });
+        QWidget owner;
+        QtDialogService::setOwnerLookup([&owner] { return &owner; });
+        DialogRequest request;
+        request.resource = "FIELDTEST";
+        request.title = "Fields";
+        request.fields = {{10, "Grüße"}, {11, "a\nb"}, {12, "rich"},        {13, "1"},
+                          {14, "0"},     {15, "42"},   {16, "Courier New"}, {17, "static"}};
+        QWidget* parent = nullptr;
+        QString title, label;
+        whenModalShown([&](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            title = dialog->windowTitle();
+            label = qobject_cast<QLabel*>(findControl(dialog, 17))->text();
+            qobject_cast<QLineEdit*>(findControl(dialog, 10))->setText("Neu");
+            qobject_cast<QRadioButton*>(findControl(dialog, 14))->setChecked(true);
+            dialog->done(1);
+        });
+        const DialogResult result = service.run(request);
+        QtDialogService::setOwnerLookup(nullptr);
+        QCOMPARE(parent, &owner);
+        QCOMPARE(title, QString("Fields"));
+        QCOMPARE(label, QString("static"));
+        QCOMPARE(result.endCode, 1);
+        const std::map<int, std::string> expected = {{10, "Neu"},        {11, "a\nb"}, {12, "rich"},
+                                                     {13, "1"},          {14, "1"},    {15, "42"},
+                                                     {16, "Courier New"}};
+        QCOMPARE(result.fields, expected);
+    }
+
+    void unknownResourcesCancel() {
+        DialogRequest request;
+        request.resource = "NOSUCHDIALOG";
+        QCOMPARE(service.run(request).endCode, 2);
+    }
+
+    void hooksDriveTheFrame() {
+        QWidget frame;
+        frame.setGeometry(100, 100, 400, 300);
+        frame.show();
+        installQtUiHooks(&frame);
+
+        enableFrame(false);
+        QVERIFY(!frame.isEnabled());
+        enableFrame(true);
+        QVERIFY(frame.isEnabled());
+
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] { ran = true; });
+        flushAllMessages();
+        QVERIFY(ran);
+
+        auto* progress = new QDialog(&frame);
+        progress->show();
+        QPointer<QDialog> watched(progress);
+        progressDialog = progress;
+        beginLongOperation("Searching");
+        cancelRequested = true;
+        QVERIFY(pollLongOperation());
+        QVERIFY(progressDialog.isNull());
+        QVERIFY(!progress->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+        uiHooks() = UiHooks{};
+    }
+
+    void waitCursorIsNeverLeftBehind() {
+        QWidget frame;
+        frame.setGeometry(100, 100, 400, 300);
+        frame.show();
+        installQtUiHooks(&frame);
+        QCursor::setPos(frame.frameGeometry().center());
+        if (!frame.frameGeometry().contains(QCursor::pos()))
+            QSKIP("this platform does not move the cursor");
+        beginWaitCursor();
+        QVERIFY(waitCursorShown);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCursor::setPos(frame.frameGeometry().bottomRight() + QPoint(50, 50));
+        endWaitCursor();
+        QVERIFY(!waitCursorShown);
+        QVERIFY(!QApplication::overrideCursor());
+
+        beginWaitCursor(); // the mouse is outside: no hourglass to take off later
+        QVERIFY(!QApplication::overrideCursor());
+        endWaitCursor();
+        uiHooks() = UiHooks{};
+    }
+};
+
+TARN_QTEST_MAIN(MessageDialogTest)
+#include "message_dialog_test.moc"

@@ -1,0 +1,115 @@
+#include "platform/locked_file.h"
+
+#include "settings_test_support.h"
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+class LockedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = test::makeScratchDirectory("lock") + "/folder.trn";
+        test::writeWholeFile(path, "0123456789");
+    }
+    std::string path;
+};
+
+TEST_F(LockedFileTest, ASecondOpenOfALockedFileIsASharingViolation) {
+    LockedFile first;
+    ASSERT_EQ(first.open(path), FileOpenResult::ok);
+    LockedFile second;
+    EXPECT_EQ(second.open(path), FileOpenResult::sharingViolation);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(second.open(path, FileAccess::readOnly), FileOpenResult::sharingViolation);
+    first.close();
+    EXPECT_EQ(second.open(path), FileOpenResult::ok) << "closing releases the lock";
+}
+
+TEST_F(LockedFileTest, AnotherProcessIsRefusedWhileTheFileIsHeld) {
+    LockedFile held;
+    ASSERT_EQ(held.open(path), FileOpenResult::ok);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        LockedFile other;
+        ::_exit(other.open(path) == FileOpenResult::sharingViolation ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(LockedFileTest, ReadersShareButKeepWritersOut) {
+    LockedFile reader1, reader2, writer;
+    ASSERT_EQ(reader1.open(path, FileAccess::readOnly), FileOpenResult::ok);
+    EXPECT_EQ(reader2.open(path, FileAccess::readOnly), FileOpenResult::ok);
+    EXPECT_EQ(writer.open(path), FileOpenResult::sharingViolation);
+}
+
+TEST_F(LockedFileTest, OpenFailuresAreTold) {
+    LockedFile file;
+    EXPECT_EQ(file.open(path + ".missing"), FileOpenResult::notFound);
+    EXPECT_EQ(file.open(path + ".d/x"), FileOpenResult::notFound);
+    EXPECT_EQ(file.open(path, FileAccess::readWrite, FileCreation::createNew),
+              FileOpenResult::alreadyExists);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root is never denied access by file permissions";
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(file.open(path), FileOpenResult::accessDenied);
+}
+
+TEST_F(LockedFileTest, ReadsWritesAndResizes) {
+    LockedFile file;
+    ASSERT_EQ(file.open(path), FileOpenResult::ok);
+    EXPECT_EQ(file.size(), 10);
+    char buffer[16] = {};
+    EXPECT_EQ(file.seek(4), 4);
+    EXPECT_EQ(file.read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "456");
+    EXPECT_EQ(file.position(), 7);
+    EXPECT_EQ(file.read(buffer, sizeof buffer), 3) << "short only at the end";
+    EXPECT_EQ(file.seek(0, SEEK_END), 10);
+    EXPECT_TRUE(file.write("AB", 2));
+    EXPECT_TRUE(file.sync());
+    EXPECT_EQ(file.size(), 12);
+    EXPECT_TRUE(file.truncate(5));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(test::readWholeFile(path), "01234");
+}
+
+TEST_F(LockedFileTest, CreationModes) {
+    std::string fresh = path + ".new";
+    LockedFile file;
+    ASSERT_EQ(file.open(fresh, FileAccess::readWrite, FileCreation::createNew), FileOpenResult::ok);
+    EXPECT_TRUE(file.write("abc", 3));
+    file.close();
+    ASSERT_EQ(file.open(fresh, FileAccess::readWrite, FileCreation::openOrCreate),
+              FileOpenResult::ok);
+    EXPECT_EQ(file.size(), 3) << "kept";
+    LockedFile other;
+    EXPECT_EQ(other.open(fresh, FileAccess::readWrite, FileCreation::truncate),
+              FileOpenResult::sharingViolation);
+    EXPECT_EQ(file.size(), 3) << "a held file is not emptied by a refused open";
+    file.close();
+    ASSERT_EQ(other.open(fresh, FileAccess::readWrite, FileCreation::truncate), FileOpenResult::ok);
+    EXPECT_EQ(other.size(), 0);
+}
+
+TEST_F(LockedFileTest, MovingKeepsTheLock) {
+    LockedFile first;
+    ASSERT_EQ(first.open(path), FileOpenResult::ok);
+    LockedFile moved = std::move(first);
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_TRUE(moved.isOpen());
+    LockedFile other;
+    EXPECT_EQ(other.open(path), FileOpenResult::sharingViolation);
+}
+
+} // namespace
+} // namespace tarn
