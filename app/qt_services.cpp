@@ -1,0 +1,19 @@
+#include "app/qt_services.h"
+
+#include "platform/qt/message_dialog.h"
+#include "platform/qt/qt_dialog_service.h"
+
+namespace tarn {
+
+void installQtDialogService() {
+    static bool dialogsRegistered = false;
+    if (!dialogsRegistered) {
+        registerMessageDialogs();
+        dialogsRegistered = true;
+    }
+    static QtDialogService service;
+    if (!dialogService())
+        setDialogService(&service);
+}
+
+} // namespace tarn

@@ -1,0 +1,50 @@
+#include "cli/cli_support.h"
+
+#include "core/ansi_text.h"
+#include "core/paths.h"
+#include "folder/topic_dictionary.h"
+
+#include <cstdio>
+
+namespace tarn::cli {
+
+void writeOut(std::string_view ansi, bool raw) {
+    if (raw) {
+        std::fwrite(ansi.data(), 1, ansi.size(), stdout);
+        return;
+    }
+    std::string text = ansiToUtf8(ansi);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void complain(const std::string& text) {
+    std::fprintf(stderr, "tarn: %s\n", text.c_str());
+}
+
+std::string folderPath(const std::string& argument) {
+    std::string path = qualifyPath(argument);
+    return path.empty() ? argument : path;
+}
+
+std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {
+    auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
+    if (!folder->openFolderDocument(access))
+        return nullptr;
+    return folder;
+}
+
+bool topicNameArgument(const std::string& utf8, std::string& ansi) {
+    if (!isValidUtf8(utf8) || !fitsAnsi(utf8)) {
+        complain("the topic name '" + utf8 +
+                 "' has a character that Windows-1252 cannot hold; nothing was changed");
+        return false;
+    }
+    ansi = normalizeTopicName(utf8ToAnsi(utf8));
+    if (ansi.empty()) {
+        complain("a topic name cannot be empty");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarn::cli

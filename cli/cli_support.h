@@ -1,0 +1,50 @@
+#pragma once
+
+#include "folder/folder_document.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the subcommands of the tarn tool share: their arguments, the output in UTF-8
+// (or the stored bytes with --raw), and opening a folder through the program's own
+// document code.
+namespace tarn::cli {
+
+struct Arguments {
+    std::vector<std::string> operands; // after the subcommand, options taken out
+    bool raw = false;
+};
+
+// Exit codes of the tool.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1;
+
+// Writes Windows-1252 bytes to standard output, converted to UTF-8 unless raw.
+void writeOut(std::string_view ansi, bool raw);
+// A message of the tool itself on standard error: "tarn: text".
+void complain(const std::string& text);
+
+// The full path for a folder named on the command line.
+std::string folderPath(const std::string& argument);
+// Opens and reads an existing folder (the program's exclusive lock for readWrite, a
+// shared one for readOnly; message 27 when another process holds it). Null after the
+// message on failure.
+std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access);
+
+// A topic name given in UTF-8 as the folder stores it (Windows-1252, trimmed and cut to
+// 255 bytes); false, after a message, when it is empty or has a character that
+// Windows-1252 cannot hold.
+bool topicNameArgument(const std::string& utf8, std::string& ansi);
+
+int runList(const Arguments& args);
+int runCat(const Arguments& args);
+int runInfo(const Arguments& args);
+int runCheck(const Arguments& args);
+int runAdd(const Arguments& args);
+int runRemove(const Arguments& args);
+int runRename(const Arguments& args);
+int runConvert(const Arguments& args);
+
+} // namespace tarn::cli

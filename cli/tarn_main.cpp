@@ -1,0 +1,99 @@
+// tarn: the command-line face of the folder libraries. Every subcommand runs the code
+// the program runs and shows the same numbered messages on standard error; questions
+// are answered No unless --yes is given.
+
+#include "cli/cli_support.h"
+#include "platform/console_dialog_service.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const usageText =
+    "usage: tarn [--yes] COMMAND [--raw] ARGUMENTS\n"
+    "\n"
+    "  ls FOLDER                  topic names in list order, one a line\n"
+    "  cat [--raw] FOLDER TOPIC   the topic's text as stored\n"
+    "  info FOLDER                version, save counter, topic count and header fields\n"
+    "  check FOLDER               reads the whole folder, every text included\n"
+    "  add FOLDER TOPIC [FILE]    adds a topic with the text of FILE or standard input\n"
+    "                             (UTF-8; the folder is created when missing)\n"
+    "  rm FOLDER TOPIC            removes a topic\n"
+    "  rename FOLDER OLD NEW      renames a topic\n"
+    "  convert FOLDER             saves a folder of an earlier version as 9049\n"
+    "\n"
+    "  --yes    answer Yes to the program's questions (default: No)\n"
+    "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
+    "  --       ends the options (for topic names that begin with -)\n"
+    "\n"
+    "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
+    "Exit status 0 on success, 1 on any failure.\n";
+
+using Command = int (*)(const tarn::cli::Arguments&);
+
+Command findCommand(const std::string& name) {
+    using namespace tarn::cli;
+    static const struct {
+        const char* name;
+        Command run;
+    } commands[] = {
+        {"ls", runList}, {"cat", runCat},   {"info", runInfo},     {"check", runCheck},
+        {"add", runAdd}, {"rm", runRemove}, {"rename", runRename}, {"convert", runConvert},
+    };
+    for (const auto& command : commands)
+        if (name == command.name)
+            return command.run;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarn::cli;
+    bool yes = false;
+    bool help = false;
+    bool optionsEnded = false;
+    std::string commandName;
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--yes") {
+            yes = true;
+        } else if (!optionsEnded && arg == "--raw") {
+            args.raw = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            help = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            complain("unknown option " + arg + " (see tarn --help)");
+            return exitFailure;
+        } else if (commandName.empty()) {
+            commandName = arg;
+        } else {
+            args.operands.push_back(arg);
+        }
+    }
+    if (help) {
+        std::fputs(usageText, stdout);
+        return exitSuccess;
+    }
+    if (commandName.empty()) {
+        std::fputs(usageText, stderr);
+        return exitFailure;
+    }
+    Command command = findCommand(commandName);
+    if (!command) {
+        complain("unknown command " + commandName + " (see tarn --help)");
+        return exitFailure;
+    }
+    tarn::ConsoleDialogService console(yes);
+    tarn::setDialogService(&console);
+    int status = command(args);
+    std::fflush(stdout);
+    tarn::setDialogService(nullptr);
+    return status;
+}

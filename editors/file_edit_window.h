@@ -1,0 +1,176 @@
+#pragma once
+
+#include "editors/edit_window.h"
+#include "editors/logic/text_file.h"
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace tarn {
+
+class TFileEditWindow;
+
+// Command numbers of the file-backed editor window.
+namespace filecmd {
+inline constexpr int save = 24333;
+inline constexpr int saveAs = 24334;
+inline constexpr int print = 112;
+inline constexpr int insertDateTime = 133;
+inline constexpr int insertDate = 134;
+inline constexpr int wordCountAll = 142;
+inline constexpr int checkSpelling = 180;
+inline constexpr int searchHelp = 234;
+inline constexpr int tarnMenuPopup = 250;
+} // namespace filecmd
+
+// Fields of the "SAVEFILE" dialog request (the common save dialog), by id.
+namespace savefile {
+// In: the proposed file name. Out: the chosen file's full path.
+inline constexpr int fileNameField = 1152;
+// In: the filters, "description\npattern" pairs, one pair a line ("Text Files (*.TXT)\n*.TXT").
+inline constexpr int filterField = 1136;
+// In: the extension added to a name typed without one ("txt").
+inline constexpr int defaultExtensionField = 1153;
+// In: the directory the dialog starts in; empty for the current one.
+inline constexpr int directoryField = 1154;
+} // namespace savefile
+
+// Calls into parts of the program that are built elsewhere (the frame's recently used
+// list and desktop, TarnMenu, the print engine, the help viewer). The frame sets them at
+// start-up; an unset hook does nothing and reports success.
+struct FileEditHooks {
+    std::function<void(const QString& fileName)> addRecentFile;
+    std::function<void(const QString& fileName)> removeRecentFile;
+    // Records the window's state in the desktop list under its current file name.
+    std::function<void(TFileEditWindow* window)> recordDesktopState;
+    // True when the command number belongs to the current TarnMenu and it was run.
+    std::function<bool(TFileEditWindow* window, int command)> tarnMenuCommand;
+    // Opens the TarnMenu popup at a screen point.
+    std::function<void(TFileEditWindow* window, QPoint screenPoint)> openTarnMenuPopup;
+    // Prints the text under the title; false when printing failed.
+    std::function<bool(TFileEditWindow* window, const QString& title)> printText;
+    // Opens the help file's index and its search dialog.
+    std::function<bool()> searchHelp;
+    // Whether windows install their own accelerators (F4, F5, F6, Ctrl+P, Alt+M). A frame
+    // whose accelerator tables carry these keys turns this off before creating editors.
+    bool ownAccelerators = true;
+};
+
+FileEditHooks& fileEditHooks();
+
+// An editor window whose text belongs to a named file (the base of the topic editor and
+// the text file editor): file name and caption, loading, Save with the BAK backup, Save
+// As, the save-changes query, and the commands every editor window has. Steps for text
+// file editors are taken for windows of class "TarnView".
+class TFileEditWindow : public TEditWindow {
+    Q_OBJECT
+public:
+    // Files of this many bytes or more are refused; both editors pass it.
+    static constexpr std::uint32_t standardMaxFileSize = 32767;
+    // Status of a window whose set-up failed; its creator discards it without a message.
+    static constexpr int discardedStatus = 9999;
+
+    TFileEditWindow(QWidget* parent, const QString& fileName,
+                    std::uint32_t maxFileSize = standardMaxFileSize);
+    ~TFileEditWindow() override;
+
+    // "TRFILEWIND" here; the text file editor answers "TarnView", the topic editor
+    // "TarnTopic".
+    virtual QString windowClassName() const;
+    bool isTextFileEditor() const;
+    bool isTopicEditor() const;
+
+    // Loads the file (call once, after the window is placed in the frame). False when
+    // the file cannot be loaded: the message has been shown, the file name is empty and
+    // status() is discardedStatus, and the creator deletes the window without a word.
+    virtual bool setupWindow();
+    int status() const { return status_; }
+
+    // Full path, empty for an untitled window. Setting it drops the display name and
+    // sets the caption again.
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& fileName);
+    // The long form of the file name shown to the user (the file name when there is none).
+    QString displayName() const;
+    bool isNewFile() const { return isNewFile_; }
+    std::uint32_t maxFileSize() const { return maxFileSize_; }
+    // Encoding and line ends the file is written with (those found when it was loaded).
+    const TextFileFormat& textFormat() const { return format_; }
+    void setTextFormat(const TextFileFormat& format) { format_ = format; }
+
+    bool handleCommand(int id) override;
+    // False for commands whose menu items stay grayed in these windows (Check Spelling).
+    bool commandEnabled(int id) const;
+
+    // Save and Save As; true when the text was written (or needed no writing).
+    bool save();
+    bool saveAs();
+    // Writes the text with a line break at the end of every displayed line; shows text 10
+    // on failure. Used by the topic editor's Save to Text File (answer Yes to text 221).
+    bool writeWithDisplayedLineBreaks();
+
+    // Virtual operations, in this order: the save-changes query (true when closing may go
+    // on), reading the text from the file, writing the text to the file.
+    virtual bool canClose();
+    virtual bool readText();
+    virtual bool writeText();
+
+    void insertDateCommand();
+    void insertDateTimeCommand();
+    void wordCountCommand();
+    void printCommand();
+    bool searchHelpCommand();
+    // Alt+M: the TarnMenu popup half the width across and an eighth of the height down.
+    void tarnMenuPopupCommand();
+
+    // Whether a right click without Shift opens the TarnMenu popup: on unless the flag
+    // NoSwitchEditRightClick is "Y" (read once); the frame may set it after reading it.
+    static bool rightClickShowsTarnMenu();
+    static void setRightClickShowsTarnMenu(bool on);
+
+    bool rightButtonPressed(QMouseEvent* event) override;
+
+signals:
+    void captionChanged(const QString& caption);
+
+protected:
+    // Sets the window title from the file name (text file editors and this base); the
+    // topic editor sets its own.
+    virtual void updateCaption();
+    void closeEvent(QCloseEvent* event) override;
+
+    // Writes text (widget form, "\n" breaks) to the file in the window's format; text 10
+    // with the display name when that fails. Clears isNewFile on success.
+    bool writeTextToFile(const QString& text);
+    // Before the text is written in a format that cannot hold some of its characters:
+    // asks whether to store the file as UTF-8 instead. False when the user declines
+    // (nothing may be written then).
+    bool confirmTextFitsFormat();
+    // Renames an existing file to its BAK backup (text 284 for a read-only backup, which
+    // is only a warning); remembers the backup for the new file's permissions.
+    void backUpExistingFile(const QString& path);
+    void activateInFrame();
+
+private:
+    bool saveAsTopicTextFile(const QString& newName, const QString& oldName,
+                             const TextFileFormat& oldFormat);
+    void installAccelerators();
+    bool busy() const;
+
+    QString fileName_;
+    mutable QString displayName_;
+    std::uint32_t maxFileSize_;
+    bool isNewFile_ = true;
+    int status_ = 0;
+    TextFileFormat format_ = newTextFileFormat;
+    // The backup made by the save in progress; its permissions go to the new file.
+    QString backupPath_;
+};
+
+// Makes the "SAVEFILE" request answerable by the Qt dialog service with a real save
+// dialog, unless another part has registered one already.
+void registerSaveFileDialog();
+
+} // namespace tarn

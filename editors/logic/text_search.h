@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Find, Replace and Find Next inside one text: the search step and the loop that
+// repeats it for Replace of all occurrences.
+namespace tarn {
+
+// Position of the first occurrence of what in text at or after from, or -1. Without
+// case sensitivity both texts are compared in lower case (ansiLower). There is no
+// wrap-around: the search ends at the end of the text.
+int findInText(QStringView text, int from, QStringView what, bool caseSensitive);
+
+// What the loop works on: the editor (positions are the widget's).
+class SearchLoopTarget {
+public:
+    virtual ~SearchLoopTarget() = default;
+    virtual QString text() const = 0;
+    virtual int selectionEnd() const = 0;
+    virtual void selectMatch(int start, int end) = 0;
+    // Replaces the selected match; the caret ends after the replacement.
+    virtual void replaceSelection(const QString& replacement) = 0;
+    // "Replace this occurrence?" beside the match: answerYes, answerNo or answerCancel.
+    virtual int askReplace(int matchStart) = 0;
+    // Polls the long operation; true when the user cancelled it.
+    virtual bool cancelled() = 0;
+};
+
+struct SearchRequest {
+    QString findText;
+    QString replaceText;
+    bool caseSensitive = false;
+    bool replace = false;    // the operation is a Replace (else a Find)
+    bool replaceAll = false; // go on after a replacement
+    bool promptOnReplace = false;
+};
+
+struct SearchOutcome {
+    int matches = 0;
+    int replacements = 0;
+    bool missed = false;    // the last step found nothing
+    bool cancelled = false; // Cancel in the question or in the long operation
+};
+
+// Runs the loop: search from the end of the selection, select a match, replace it
+// (asking first with promptOnReplace), and go on only for a Replace of all
+// occurrences, from the end of the (possibly replaced) match.
+SearchOutcome runSearchLoop(SearchLoopTarget& target, const SearchRequest& request);
+
+} // namespace tarn

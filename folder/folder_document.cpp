@@ -1,0 +1,334 @@
+#include "folder/folder_document.h"
+
+#include "core/ansi_text.h"
+#include "core/busy_state.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "folder/folder_registries.h"
+#include "platform/dialog_service.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace tarn {
+
+// Renamed topics mark the folder modified; count changes go to the window.
+class TFolderDocument::DictionaryListener : public TTopicDictionaryListener {
+public:
+    explicit DictionaryListener(TFolderDocument& folder) : folder(folder) {}
+    void topicCountChanged() override {
+        if (folder.hooks_.topicCountChanged)
+            folder.hooks_.topicCountChanged();
+    }
+    void folderModified() override { folder.setModified(); }
+
+private:
+    TFolderDocument& folder;
+};
+
+TFolderDocument::TFolderDocument() : listener_(std::make_unique<DictionaryListener>(*this)) {
+    data_.fileName = untitledName;
+    data_.topics.setListener(listener_.get());
+    data_.topics.setUserOrder(data_.header.userOrder != 0);
+}
+
+TFolderDocument::TFolderDocument(std::string fileName) : TFolderDocument() {
+    data_.fileName = std::move(fileName);
+    untitled_ = false;
+}
+
+TFolderDocument::~TFolderDocument() {
+    closeFolderDocument();
+}
+
+std::uint16_t TFolderDocument::fileVersion() const {
+    std::uint8_t word[2];
+    if (!file_.isOpen() || ::pread(file_.fd(), word, 2, 0) != 2)
+        return 0;
+    return std::uint16_t(word[0] | (word[1] << 8));
+}
+
+bool TFolderDocument::openFolderDocument(FileAccess access) {
+    if (opened_)
+        return !untitled_;
+    opened_ = true;
+    if (untitled_)
+        return true;
+    if (hooks_.removeRecentFile)
+        hooks_.removeRecentFile(data_.fileName);
+    bool ok = file_.open(data_.fileName, access) == FileOpenResult::ok;
+    if (!ok) {
+        errorBox(loadText(27), loadText(375), data_.fileName.c_str());
+    } else {
+        ok = readFolderFile(data_, file_.fd(), observer_);
+        if (!ok)
+            file_.close(); // the reader has shown its message
+    }
+    if (!ok) {
+        untitled_ = true;
+        forceClose_ = true;
+        if (hooks_.closeWindow)
+            hooks_.closeWindow();
+        return false;
+    }
+    registered_ = openFolders().add(data_.fileName, registryValue_);
+    return true;
+}
+
+bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
+    data_.converted = false;
+    if (onlyIfModified && !data_.modified) {
+        if (desktopChanged_ && hooks_.writeFolderDesktop)
+            hooks_.writeFolderDesktop(*this);
+        return true;
+    }
+    beginWaitCursor();
+    std::string finalName;
+    bool ok = writeFolderUnder(name, &finalName);
+    endWaitCursor();
+    if (!ok)
+        return false;
+    lastSavedName_ = finalName;
+    if (hooks_.deleteFolderDesktop)
+        hooks_.deleteFolderDesktop(finalName);
+    desktopChanged_ = false;
+    data_.modified = false;
+    // Restarts at 0 when it passes 32,000.
+    data_.saveCounter = data_.saveCounter + 1 > 32000 ? 0 : std::uint16_t(data_.saveCounter + 1);
+    // A name without an extension gained "trn": the folder goes by what was written.
+    if (!untitled_ && name == data_.fileName && finalName != data_.fileName) {
+        if (registered_)
+            openFolders().rename(data_.fileName, finalName);
+        data_.fileName = finalName;
+    }
+    return true;
+}
+
+bool TFolderDocument::saveFolderAs() {
+    if (hooks_.handInEditorTexts && !hooks_.handInEditorTexts())
+        return false;
+    DialogRequest request;
+    request.resource = "SAVEFILE";
+    request.title = loadText(48);
+    request.fields[fileDialogNameField] = untitled_ ? "" : data_.fileName;
+    request.fields[fileDialogFilterField] = "TarnFolder Files (*.TRN)|*.TRN";
+    request.fields[fileDialogDefaultExtensionField] = "trn";
+    request.fields[fileDialogFlagsField] =
+        std::to_string(fileDialogHideReadOnly | fileDialogPathMustExist |
+                       fileDialogNoReadOnlyReturn | fileDialogEnableHook);
+    DialogService* service = dialogService();
+    if (!service)
+        return false;
+    DialogResult result = service->run(request);
+    if (result.endCode != 1)
+        return false;
+    std::string chosen = qualifyPath(result.fields[fileDialogNameField]);
+    if (chosen.empty())
+        return false;
+    return saveFolderAsName(chosen);
+}
+
+bool TFolderDocument::saveFolderAsName(const std::string& name) {
+    if (!untitled_ && name == data_.fileName)
+        return saveFolder(name, true);
+    void* holder = openFolders().find(name);
+    if (holder && holder != registryValue_) {
+        errorBox(loadText(204), name.c_str());
+        return false;
+    }
+    if (fileExists(name) && askYesNoCancel(loadText(48), loadText(49), name.c_str()) != answerYes)
+        return false;
+
+    TFolderHeader saved = data_.header;
+    data_.header.printTitle.assign("");
+    data_.header.folderTitle.assign("");
+    data_.header.miscFlags &= std::uint8_t(~TFolderHeader::miscSaveAsCleared);
+    updateWindowRect();
+
+    bool wasUntitled = untitled_;
+    std::string oldName = data_.fileName;
+    // name is not the folder's current file: on success the folder already holds the
+    // new file (locked) with the topics pointing into it, and the old file is closed.
+    if (!saveFolder(name, false)) {
+        // The topics were never pointed away from the current file, so only the header
+        // has to come back.
+        data_.header = saved;
+        return false;
+    }
+    data_.saveCounter = 1;
+    if (!wasUntitled) {
+        if (registered_)
+            openFolders().remove(oldName);
+        registered_ = false;
+        if (hooks_.addRecentFile)
+            hooks_.addRecentFile(oldName, recentFileLabel());
+    }
+    data_.fileName = lastSavedName_;
+    untitled_ = false;
+    registered_ = openFolders().add(data_.fileName, registryValue_);
+    if (hooks_.captionChanged)
+        hooks_.captionChanged();
+    if (hooks_.removeRecentFile)
+        hooks_.removeRecentFile(data_.fileName);
+    if (hooks_.desktopListExists && hooks_.desktopListExists() && hooks_.recordInDesktopList)
+        hooks_.recordInDesktopList(*this);
+    return true;
+}
+
+bool TFolderDocument::canCloseFolder() {
+    if (!forceClose_ && (waitCursorShown || longOperationRunning || !opened_))
+        return false;
+    bool desktopList = hooks_.desktopListExists && hooks_.desktopListExists();
+    bool temporaryRestore = desktopList && data_.header.restoreDesktop == 0;
+    if (temporaryRestore)
+        data_.header.restoreDesktop = TFolderHeader::restoreDesktopTemporarily;
+    auto leaveDesktopSavingMode = [&] {
+        desktopSavingMode_ = false;
+        if (temporaryRestore)
+            data_.header.restoreDesktop = 0;
+    };
+    if (data_.header.restoreDesktop != 0) {
+        data_.header.activeTopic.assign("");
+        desktopSavingMode_ = true;
+        desktopChanged_ = true;
+    }
+    if (hooks_.closeTopicEditors && !hooks_.closeTopicEditors()) {
+        leaveDesktopSavingMode();
+        return false;
+    }
+    if (desktopSavingMode_ && hooks_.storeListState)
+        hooks_.storeListState();
+    updateWindowRect();
+
+    std::string shownName = displayPath(data_.fileName);
+    if (untitled_) {
+        if (data_.modified) {
+            int answer = askYesNoCancel(applicationName, loadText(46), shownName.c_str());
+            if (answer == answerCancel) {
+                leaveDesktopSavingMode();
+                return false;
+            }
+            if (answer == answerYes) {
+                saveFolderAs();
+                if (data_.modified) {
+                    leaveDesktopSavingMode();
+                    return false;
+                }
+            }
+        }
+    } else {
+        int answer = answerNo;
+        if (data_.modified) {
+            answer = askYesNoCancel(applicationName, loadText(47), shownName.c_str());
+            if (answer == answerCancel) {
+                leaveDesktopSavingMode();
+                return false;
+            }
+        }
+        if (answer == answerYes) {
+            if (!saveFolder(data_.fileName, false)) {
+                leaveDesktopSavingMode();
+                return false;
+            }
+        } else if ((desktopSavingMode_ || desktopChanged_) && !data_.converted &&
+                   hooks_.writeFolderDesktop) {
+            hooks_.writeFolderDesktop(*this);
+        }
+    }
+    leaveDesktopSavingMode();
+    if (!untitled_ && hooks_.addRecentFile)
+        hooks_.addRecentFile(data_.fileName, recentFileLabel());
+    if (desktopList && hooks_.recordInDesktopList)
+        hooks_.recordInDesktopList(*this);
+    return true;
+}
+
+void TFolderDocument::closeFolderDocument() {
+    removeWorkingFiles(*this);
+    if (registered_)
+        openFolders().remove(data_.fileName);
+    registered_ = false;
+    file_.close();
+    workingDirectory_.remove();
+}
+
+void TFolderDocument::updateWindowRect() {
+    if (observer_)
+        observer_->updateWindowRect(data_);
+}
+
+std::string TFolderDocument::recentFileLabel() const {
+    return ansiToUtf8(data_.header.folderTitle.str());
+}
+
+std::unique_ptr<TTopicTextReader> TFolderDocument::openTextReader(std::string_view topicName) {
+    const TFileSpec* info = data_.topics.infoOf(topicName);
+    if (!info)
+        return nullptr;
+    return TTopicTextReader::open(*info, file_, data_.fileName);
+}
+
+std::unique_ptr<TTopicTextReader> TFolderDocument::openTextReaderAt(int index) {
+    const TFileSpec* info = data_.topics.infoAt(index);
+    if (!info)
+        return nullptr;
+    return TTopicTextReader::open(*info, file_, data_.fileName);
+}
+
+bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view text, int index) {
+    if (data_.topics.findKey(name))
+        return false;
+    std::string store = writeNewWorkingFile(*this, text);
+    if (store.empty())
+        return false;
+    if (!data_.topics.addTopic(name, store)) {
+        ::unlink(store.c_str());
+        return false;
+    }
+    TTopicRecord* record = data_.topics.recordOf(name);
+    record->wordWrap = data_.header.newTopicWordWrap;
+    record->autoIndent = data_.header.newTopicAutoIndent;
+    if (data_.topics.userOrder())
+        data_.topics.insertIntoList(name, index < 0 ? data_.topics.listCount() : index);
+    else
+        data_.topics.insertIntoList(name,
+                                    data_.topics.sortedListPosition(*data_.topics.findKey(name)));
+    data_.modified = true;
+    return true;
+}
+
+bool TFolderDocument::deleteTopic(std::string_view name) {
+    const std::string* store = data_.topics.textStoreName(name);
+    if (!store)
+        return false;
+    std::string storeName = *store;
+    if (!data_.topics.removeTopic(name))
+        return false;
+    if (!storeName.empty() && storeName[0] != '~')
+        ::unlink(storeName.c_str());
+    data_.modified = true;
+    return true;
+}
+
+bool TFolderDocument::renameTopic(std::string_view oldName, std::string_view newName) {
+    VTopic* key = data_.topics.findKey(oldName);
+    if (!key)
+        return false;
+    VTopic* other = data_.topics.findKey(newName);
+    if (other && other != key)
+        return false;
+    if (!data_.topics.renameTopic(oldName, newName))
+        return false;
+    data_.modified = true;
+    if (!data_.topics.userOrder()) {
+        int at = data_.topics.listIndexOf(newName);
+        if (at >= 0) {
+            data_.topics.removeFromList(at);
+            key = data_.topics.findKey(newName);
+            data_.topics.insertIntoList(newName, data_.topics.sortedListPosition(*key));
+        }
+    }
+    return true;
+}
+
+} // namespace tarn

@@ -1,0 +1,247 @@
+// Writing a folder file under its name so that the name never stops holding a complete
+// folder file, whenever the program may die:
+//
+//   1. name.$TR is created anew (an old one is deleted first) and locked exclusively; it
+//      takes the permissions of the file it will replace.
+//   2. Every topic is written into it; the texts come from the old folder file or
+//      from their working files.
+//   3. name.$TR is flushed to the disk (fsync).
+//   4. Backup: an old name.tbk is deleted, then the old file is hard-linked to name.tbk
+//      (copied and flushed where the file system has no links). The old file stays
+//      under name all along. With the folder's no-backup option no backup is made and
+//      an old one is deleted.
+//   5. name.$TR is renamed over name: one atomic step from the old file to the new.
+//   6. The directory is flushed, so that the rename survives a crash.
+//   7. The descriptor that wrote the new file, locked since step 1, becomes the folder
+//      file: the lock moves to the new file with no moment in which another process
+//      could take it. Closing the old descriptor releases the old file.
+//
+// A failure before step 5 deletes name.$TR and leaves the old file, still open and
+// locked, under name; the topics keep pointing into it, because their new text
+// locations are applied only after step 5.
+
+#include "folder/folder_document.h"
+
+#include "core/messages.h"
+#include "core/paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+std::function<bool(SaveStep)>& saveStepHook() {
+    static std::function<bool(SaveStep)> hook;
+    return hook;
+}
+
+bool stepAllowed(SaveStep step) {
+    const auto& hook = saveStepHook();
+    if (hook && !hook(step)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// The texts of the folder being saved, wherever each one lives.
+class DocumentTextSource : public TTopicTextSource {
+public:
+    DocumentTextSource(const LockedFile& file, const std::string& folderName)
+        : file(file), folderName(folderName) {}
+    bool readText(const VTopic&, const TFileSpec& info, std::string& text) override {
+        return readTopicText(info, file, folderName, text);
+    }
+
+private:
+    const LockedFile& file;
+    const std::string& folderName;
+};
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool syncDirectoryOf(const std::string& path) {
+    int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Copies from to a new file to (flushed), for file systems without hard links.
+bool copyFile(const std::string& from, const std::string& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    ::fstat(in, &st);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
+}
+
+// The old backup may go unless it is read-only (or cannot be deleted at all).
+bool removeOldBackup(const std::string& backup) {
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0)
+        return true;
+    bool readOnly = (st.st_mode & 0222) == 0 ||
+                    (::access(backup.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
+    return !readOnly && ::unlink(backup.c_str()) == 0;
+}
+
+// Creates the temporary save file anew, so that a name planted there (a link to another
+// file) is replaced rather than written through. One that a save of another process is
+// writing (it holds the lock) is left alone.
+bool createTemporary(const std::string& path, LockedFile& file) {
+    FileOpenResult result = file.open(path, FileAccess::readWrite, FileCreation::createNew, 0666);
+    if (result != FileOpenResult::alreadyExists)
+        return result == FileOpenResult::ok;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        LockedFile probe;
+        if (probe.open(path, FileAccess::readWrite) == FileOpenResult::sharingViolation)
+            return false;
+    }
+    if (::unlink(path.c_str()) != 0)
+        return false;
+    return file.open(path, FileAccess::readWrite, FileCreation::createNew, 0666) ==
+           FileOpenResult::ok;
+}
+
+} // namespace
+
+void setSaveStepHook(std::function<bool(SaveStep)> hook) {
+    saveStepHook() = std::move(hook);
+}
+
+bool TFolderDocument::writeFolderUnder(const std::string& name, std::string* finalName) {
+    // A name without an extension is written with "trn".
+    PathParts parts;
+    bool hasExtension = !splitPath(name, parts) || !parts.extension.empty();
+    std::string target = hasExtension ? name : withExtension(name, "trn");
+    bool isCurrentFile = !untitled_ && target == data_.fileName && file_.isOpen();
+    bool targetExists = fileExists(target);
+
+    if (targetExists && isReadOnlyFile(target, true))
+        return false; // text 286 has been shown
+    // A file that another process holds open is not replaced; holding its lock until the
+    // end keeps everyone else out while it is replaced.
+    LockedFile targetLock;
+    if (targetExists && !isCurrentFile &&
+        targetLock.open(target, FileAccess::readWrite) == FileOpenResult::sharingViolation) {
+        errorBox(loadText(27), loadText(375), target.c_str());
+        return false;
+    }
+
+    // 1. The temporary save file.
+    std::string temporary = withExtension(target, "$TR");
+    LockedFile temp;
+    if (!stepAllowed(SaveStep::createTemporary) || !createTemporary(temporary, temp)) {
+        errorBox(loadText(285), temporary.c_str());
+        return false;
+    }
+    struct stat targetStat {};
+    if (targetExists && ::stat(target.c_str(), &targetStat) == 0)
+        ::fchmod(temp.fd(), targetStat.st_mode & 07777);
+    auto discardTemporary = [&] {
+        temp.close();
+        ::unlink(temporary.c_str());
+    };
+
+    // 2. and 3. Every topic, then flushed.
+    std::vector<TTextLocation> locations;
+    DocumentTextSource texts(file_, data_.fileName);
+    if (!stepAllowed(SaveStep::writeTemporary)) {
+        errorBox(loadText(28), loadText(81), temporary.c_str());
+        discardTemporary();
+        return false;
+    }
+    if (!writeFolderFile(data_, temp.fd(), temporary, texts, locations, observer_)) {
+        discardTemporary(); // the writer has shown its message
+        return false;
+    }
+    if (!stepAllowed(SaveStep::syncTemporary) || !temp.sync()) {
+        errorBox(loadText(28), loadText(81), temporary.c_str());
+        discardTemporary();
+        return false;
+    }
+
+    // 4. The backup, while the old file stays under its name.
+    if (targetExists) {
+        std::string backup = withExtension(target, "tbk");
+        bool keepBackup = (data_.header.prefixFlags & TFolderHeader::noBackup) == 0;
+        if (!stepAllowed(SaveStep::makeBackup)) {
+            errorBox(loadText(285), backup.c_str());
+            discardTemporary();
+            return false;
+        }
+        if (!removeOldBackup(backup)) {
+            errorBox(loadText(284), backup.c_str());
+            discardTemporary();
+            return false;
+        }
+        if (keepBackup && ::link(target.c_str(), backup.c_str()) != 0 &&
+            !copyFile(target, backup)) {
+            errorBox(loadText(285), backup.c_str());
+            discardTemporary();
+            return false;
+        }
+    }
+
+    // 5. The new file takes the name in one step.
+    if (!stepAllowed(SaveStep::replaceFile) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        errorBox(loadText(201), temporary.c_str(), target.c_str());
+        discardTemporary();
+        return false;
+    }
+
+    // 6. The rename is done; a failed flush of the directory cannot undo it.
+    if (stepAllowed(SaveStep::syncDirectory))
+        syncDirectoryOf(target);
+
+    // 7. The folder holds the new file, and its topics point into it.
+    file_ = std::move(temp);
+    applyTextLocations(data_.topics, locations);
+    *finalName = target;
+    return true;
+}
+
+} // namespace tarn

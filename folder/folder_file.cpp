@@ -1,0 +1,498 @@
+#include "folder/folder_file.h"
+
+#include "core/ansi_text.h"
+#include "core/binary_io.h"
+#include "core/messages.h"
+#include "folder/collation.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace tarn {
+namespace {
+
+constexpr std::size_t bufferSize = 64 * 1024;
+
+// Sequential reads over a file descriptor through one 64 KiB buffer. Skipping moves
+// the offset only; bytes skipped beyond the buffer are never read.
+class BufferedFileReader {
+public:
+    explicit BufferedFileReader(int fd) : fd_(fd) {
+        struct stat st {};
+        size_ = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
+    }
+
+    std::int64_t size() const { return size_; }
+    std::int64_t offset() const { return offset_; }
+    std::int64_t remaining() const { return size_ > offset_ ? size_ - offset_ : 0; }
+
+    // Reads exactly n bytes; false (with the offset unchanged) when fewer are there.
+    bool read(void* out, std::size_t n) {
+        if (std::int64_t(n) > remaining())
+            return false;
+        auto* dest = static_cast<std::uint8_t*>(out);
+        std::int64_t at = offset_;
+        while (n > 0) {
+            if (!fill(at))
+                return false;
+            std::size_t from = std::size_t(at - bufferStart_);
+            std::size_t take = std::min(n, bufferLength_ - from);
+            std::memcpy(dest, buffer_.data() + from, take);
+            dest += take;
+            at += std::int64_t(take);
+            n -= take;
+        }
+        offset_ = at;
+        return true;
+    }
+
+    bool readWord(std::uint16_t& value) {
+        std::uint8_t w[2];
+        if (!read(w, 2))
+            return false;
+        value = getWord(w);
+        return true;
+    }
+
+    // Moves n bytes on; false when that passes the end of the file.
+    bool skip(std::int64_t n) {
+        if (n < 0 || n > remaining())
+            return false;
+        offset_ += n;
+        return true;
+    }
+
+private:
+    // Makes the byte at `at` available in the buffer.
+    bool fill(std::int64_t at) {
+        if (at >= bufferStart_ && at < bufferStart_ + std::int64_t(bufferLength_))
+            return true;
+        if (buffer_.empty())
+            buffer_.resize(bufferSize);
+        bufferStart_ = at;
+        bufferLength_ = 0;
+        while (bufferLength_ < bufferSize) {
+            ssize_t got = ::pread(fd_, buffer_.data() + bufferLength_, bufferSize - bufferLength_,
+                                  at + std::int64_t(bufferLength_));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            bufferLength_ += std::size_t(got);
+        }
+        return bufferLength_ > 0;
+    }
+
+    int fd_;
+    std::int64_t size_ = 0;
+    std::int64_t offset_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
+};
+
+// Writes through a 64 KiB buffer, remembering the first failure.
+class BufferedFileWriter {
+public:
+    explicit BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
+
+    std::int64_t offset() const { return offset_; }
+    bool ok() const { return ok_; }
+
+    void put(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        while (n > 0 && ok_) {
+            std::size_t take = std::min(n, bufferSize - buffer_.size());
+            buffer_.insert(buffer_.end(), p, p + take);
+            p += take;
+            n -= take;
+            offset_ += std::int64_t(take);
+            if (buffer_.size() == bufferSize)
+                flush();
+        }
+    }
+    void putWord(std::uint16_t v) {
+        std::uint8_t w[2];
+        tarn::putWord(w, v);
+        put(w, 2);
+    }
+    void flush() {
+        std::size_t done = 0;
+        while (ok_ && done < buffer_.size()) {
+            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ok_ = false;
+            else
+                done += std::size_t(n);
+        }
+        buffer_.clear();
+    }
+
+private:
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t offset_ = 0;
+    bool ok_ = true;
+};
+
+bool noDesktop(TFolderData&, FolderDesktopPart) {
+    return true;
+}
+FolderDesktopReader desktopReader = noDesktop;
+
+// Bytes between a topic's name and its text length, by version.
+std::size_t recordBytes(std::uint16_t version) {
+    switch (version) {
+    case folderVersion:
+        return 2 + TTopicRecord::size + 2;
+    case folderVersion9048:
+        return 2 + 32 + 2;
+    case folderVersion9047:
+        return 32;
+    default:
+        return 4;
+    }
+}
+
+TTopicRecord decodeRecord(std::uint16_t version, const std::uint8_t* p) {
+    TTopicRecord record;
+    switch (version) {
+    case folderVersion:
+        record.readFrom(p + 2);
+        break;
+    case folderVersion9048:
+        record.readShortFrom(p + 2);
+        break;
+    case folderVersion9047:
+        record.readShortFrom(p);
+        break;
+    default:
+        record.readMinimalFrom(p);
+        break;
+    }
+    return record;
+}
+
+bool knownVersion(std::uint16_t version) {
+    return version >= folderVersion9046 && version <= folderVersion;
+}
+
+std::size_t headerBytes(std::uint16_t version) {
+    if (version == folderVersion)
+        return TFolderHeader::size;
+    return version == folderVersion9046 ? 0 : TFolderHeader::oldSize;
+}
+
+std::string_view trimName(std::string_view name) {
+    auto isBlank = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; };
+    while (!name.empty() && isBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back()))
+        name.remove_suffix(1);
+    return name;
+}
+
+bool reportCorrupted(const TFolderData& folder) {
+    errorBox("%s", formatText(76, folder.fileName.c_str()));
+    return false;
+}
+
+const char* warningTitle() {
+    return formatText(95, applicationName);
+}
+
+// Accepts the file's version or shows why not; false ends the read.
+bool acceptVersion(TFolderData& folder, std::uint16_t version) {
+    const char* name = folder.fileName.c_str();
+    if (version == folderVersion || version == folderVersion9047)
+        return true;
+    if (version == folderVersion9046 || version == folderVersion9048) {
+        if (askYesNoCancel(warningTitle(), "%s", formatText(74, name)) != answerYes)
+            return false;
+        folder.converted = true;
+        return true;
+    }
+    if (version >= 9050 && version <= 9144)
+        errorBox("%s", formatText(120, name, applicationName, applicationName));
+    else
+        errorBox("%s", formatText(75, name));
+    return false;
+}
+
+// Adds a topic read from the file; a duplicate is renamed after the user agrees.
+// The name the topic got, or nothing when the read must stop.
+std::optional<std::string> addReadTopic(TFolderData& folder, const std::string& name) {
+    TTopicDictionary& topics = folder.topics;
+    if (topics.addTopic(name))
+        return name;
+    if (topics.failed())
+        return std::nullopt;
+    std::string renamed;
+    for (int number = 2; number <= 999 && renamed.empty(); ++number) {
+        std::string candidate = duplicateTopicName(name, number);
+        if (!topics.findKey(candidate))
+            renamed = std::move(candidate);
+    }
+    if (renamed.empty()) {
+        errorBox("%s", formatText(395, folder.fileName.c_str()));
+        return std::nullopt;
+    }
+    if (askYesNoCancel(warningTitle(), "%s", formatText(394, ansiToUtf8(renamed).c_str())) !=
+        answerYes)
+        return std::nullopt;
+    if (!topics.addTopic(renamed))
+        return std::nullopt;
+    folder.modified = true;
+    return renamed;
+}
+
+} // namespace
+
+bool readFolderDesktop(TFolderData& folder, FolderDesktopPart part) {
+    return desktopReader(folder, part);
+}
+
+void setFolderDesktopReader(FolderDesktopReader reader) {
+    desktopReader = reader ? reader : noDesktop;
+}
+
+std::string duplicateTopicName(std::string_view name, int number) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, " (Part %.3d.00)", number);
+    return std::string(name.substr(0, 241)) + suffix;
+}
+
+bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) {
+    TFolderFileObserver quiet;
+    TFolderFileObserver& watch = observer ? *observer : quiet;
+    BufferedFileReader in(fd);
+
+    std::uint16_t version = 0;
+    if (!in.readWord(version))
+        version = 0;
+    if (!acceptVersion(folder, version))
+        return false;
+    // A file cut off before its header ends is damaged, not an empty folder.
+    std::uint16_t counter = 0;
+    if (!in.readWord(counter))
+        return reportCorrupted(folder);
+    folder.saveCounter = counter;
+
+    if (version != folderVersion9046) {
+        std::uint8_t bytes[TFolderHeader::size];
+        if (!in.read(bytes, headerBytes(version)))
+            return reportCorrupted(folder);
+        if (version == folderVersion)
+            folder.header.readFrom(bytes);
+        else
+            folder.header.readOldFrom(bytes);
+        const std::int16_t userOrder = folder.header.userOrder;
+        readFolderDesktop(folder, FolderDesktopPart::header);
+        folder.header.userOrder = userOrder;
+    }
+    if (!folder.header.printTitle.empty() &&
+        sameTopicName(folder.header.printTitle.str(), folder.fileName))
+        folder.header.printTitle.assign("");
+    folder.topics.setUserOrder(folder.header.userOrder != 0);
+    watch.headerRead(folder);
+
+    const std::size_t recordSize = recordBytes(version);
+    std::uint8_t record[2 + TTopicRecord::size + 2];
+    char nameBytes[maxTopicNameLength];
+    int topicsRead = 0;
+    for (;;) {
+        std::uint16_t nameLength = 0;
+        if (!in.readWord(nameLength) || nameLength == 0)
+            break;
+        watch.processPendingEvents();
+        if (nameLength > maxTopicNameLength || !in.read(nameBytes, nameLength))
+            return reportCorrupted(folder);
+        // A name this program cannot have written (empty after trimming, or holding a
+        // zero byte) means the record boundaries are lost.
+        std::string_view stored(nameBytes, nameLength);
+        std::string_view trimmed = trimName(stored);
+        if (trimmed.empty() || trimmed.find('\0') != std::string_view::npos)
+            return reportCorrupted(folder);
+        std::optional<std::string> name = addReadTopic(folder, std::string(trimmed));
+        if (!name)
+            return false;
+        TFileSpec* info = folder.topics.infoOf(*name);
+        if (!in.read(record, recordSize))
+            return reportCorrupted(folder);
+        info->record = decodeRecord(version, record);
+
+        std::uint16_t textLength = 0;
+        if (!in.readWord(textLength) || textLength > maxTopicTextLength)
+            return reportCorrupted(folder);
+        const std::int64_t start = in.offset();
+        if (start + textLength > INT32_MAX || !in.skip(textLength))
+            return reportCorrupted(folder);
+        info->textStart = std::int32_t(start);
+        info->textEnd = std::int32_t(start + textLength - 1);
+
+        int index = folder.topics.appendToList(*name);
+        if (index < 0)
+            return false; // out of memory: message 5 has been shown
+        ++topicsRead;
+        if (topicsRead % 20 == 0)
+            watch.topicCountChanged(folder);
+        if (topicsRead % 100 == 0)
+            watch.showReadProgress(folder, index);
+    }
+    readFolderDesktop(folder, FolderDesktopPart::topics);
+    if (version == folderVersion9048)
+        folder.modified = true;
+    return true;
+}
+
+bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
+                     TTopicTextSource& texts, std::vector<TTextLocation>& newLocations,
+                     TFolderFileObserver* observer) {
+    TFolderFileObserver quiet;
+    TFolderFileObserver& watch = observer ? *observer : quiet;
+    auto writeError = [&fileName]() {
+        errorBox("%s", formatText(28, "Temporary", fileName.c_str()));
+        return false;
+    };
+    newLocations.clear();
+    std::string text;
+    try {
+        text.reserve(maxTopicTextLength + 2);
+        newLocations.reserve(std::size_t(folder.topics.listCount()));
+    } catch (const std::bad_alloc&) {
+        errorBox("%s", loadText(5));
+        return false;
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return writeError();
+
+    BufferedFileWriter out(fd);
+    out.putWord(folderVersion);
+    out.putWord(folder.saveCounter);
+    watch.updateWindowRect(folder);
+    out.put(folder.header.bytes().data(), TFolderHeader::size);
+
+    std::uint8_t record[TTopicRecord::size];
+    TTopicDictionary& topics = folder.topics;
+    for (int i = 0; i < topics.listCount() && out.ok(); ++i) {
+        watch.processPendingEvents();
+        VTopic* key = topics.keyAt(i);
+        if (topics.failed() || !key || !key->info)
+            return false;
+        const std::string& name = key->name();
+        // A name of 0 bytes would end the file early, one of 256 or more not read back.
+        if (name.empty() || name.size() > maxTopicNameLength ||
+            name.find('\0') != std::string::npos)
+            return writeError();
+        out.putWord(std::uint16_t(name.size()));
+        out.put(name.data(), name.size());
+        out.putWord(recordMarker1);
+        key->info->record.writeTo(record);
+        out.put(record, sizeof record);
+        out.putWord(recordMarker2);
+
+        text.clear();
+        if (!texts.readText(*key, *key->info, text))
+            return false;
+        // A longer text could not be read back from the file.
+        if (text.size() > maxTopicTextLength)
+            return writeError();
+        // The final line break is added only where the text still fits the limit.
+        if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
+            text += "\r\n";
+        out.putWord(std::uint16_t(text.size()));
+        const std::int64_t start = out.offset();
+        if (start + std::int64_t(text.size()) > INT32_MAX)
+            return writeError();
+        out.put(text.data(), text.size());
+        newLocations.push_back(
+            {std::int32_t(start), std::int32_t(start + std::int64_t(text.size()) - 1)});
+    }
+    out.flush();
+    if (!out.ok() || ::ftruncate(fd, out.offset()) != 0)
+        return writeError();
+    return true;
+}
+
+bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations) {
+    if (int(locations.size()) != topics.listCount())
+        return false;
+    for (int i = 0; i < topics.listCount(); ++i)
+        topics.setTextLocationAt(i, locations[std::size_t(i)].start, locations[std::size_t(i)].end);
+    return true;
+}
+
+bool rescanTextLocations(TFolderData& folder, int fd) {
+    BufferedFileReader in(fd);
+    std::uint16_t version = 0;
+    if (!in.readWord(version) || !knownVersion(version))
+        return false;
+    if (!in.skip(2) || !in.skip(std::int64_t(headerBytes(version))))
+        return false;
+    const std::size_t recordSize = recordBytes(version);
+    std::unordered_set<const VTopic*> seen;
+    char nameBytes[maxTopicNameLength];
+    for (;;) {
+        std::uint16_t nameLength = 0;
+        if (!in.readWord(nameLength) || nameLength == 0)
+            return true;
+        if (nameLength > maxTopicNameLength || !in.read(nameBytes, nameLength))
+            return false;
+        std::string name(trimName(std::string_view(nameBytes, nameLength)));
+        VTopic* key = folder.topics.findKey(name);
+        // A duplicate was renamed when the file was read: the same numbered names.
+        for (int number = 2; key && seen.count(key) && number <= 999; ++number)
+            key = folder.topics.findKey(duplicateTopicName(name, number));
+        if (!key || seen.count(key) || !key->info)
+            return false;
+        seen.insert(key);
+        std::uint16_t textLength = 0;
+        if (!in.skip(std::int64_t(recordSize)) || !in.readWord(textLength) ||
+            textLength > maxTopicTextLength)
+            return false;
+        const std::int64_t start = in.offset();
+        if (start + textLength > INT32_MAX || !in.skip(textLength))
+            return false;
+        key->info->textStart = std::int32_t(start);
+        key->info->textEnd = std::int32_t(start + textLength - 1);
+    }
+}
+
+bool TFolderRangeTextSource::readText(const VTopic&, const TFileSpec& info, std::string& text) {
+    text.clear();
+    const std::int64_t length = std::int64_t(info.textEnd) - info.textStart + 1;
+    bool ok = length >= 0 && length <= std::int64_t(maxTopicTextLength) && info.textStart >= 2;
+    if (ok) {
+        // The length word before the text must still describe it.
+        std::uint8_t w[2];
+        ok = ::pread(fd_, w, 2, info.textStart - 2) == 2 && getWord(w) == length;
+    }
+    if (ok && length > 0) {
+        text.resize(std::size_t(length));
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            ssize_t n = ::pread(fd_, text.data() + done, text.size() - done,
+                                info.textStart + std::int64_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                done += std::size_t(n);
+        }
+    }
+    if (!ok) {
+        text.clear();
+        errorBox("%s",
+                 formatText(417, unsigned(fd_), fileName_.c_str(), loadText(418), loadText(419)));
+    }
+    return ok;
+}
+
+} // namespace tarn

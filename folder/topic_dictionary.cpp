@@ -1,0 +1,433 @@
+#include "folder/topic_dictionary.h"
+
+#include "core/messages.h"
+#include "folder/collation.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tarn {
+
+void PvAssociation::printOn(std::ostream& out) const {
+    out << nameOf() << " { ";
+    key.printOn(out);
+    out << ", ";
+    value.printOn(out);
+    out << " }\n";
+}
+
+std::size_t TTopicDictionary::NameHash::operator()(std::string_view name) const {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        h ^= ansiLowerChar(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    return std::size_t(h ^ (h >> 29));
+}
+
+template <class A, class B>
+bool TTopicDictionary::NameEqual::operator()(const A& a, const B& b) const {
+    return sameTopicName(view(a), view(b));
+}
+
+TTopicDictionary::TTopicDictionary() {
+    topics_.reserve(256);
+}
+
+TTopicDictionary::~TTopicDictionary() {
+    clear();
+}
+
+void TTopicDictionary::clear() {
+    list_.clear();
+    for (PvAssociation* a : topics_)
+        delete a;
+    topics_.clear();
+}
+
+void TTopicDictionary::reportMemoryShortage() {
+    failed_ = true;
+    errorBox("%s", loadText(5));
+}
+
+void TTopicDictionary::notifyCountChanged() {
+    if (listener_)
+        listener_->topicCountChanged();
+}
+
+PvAssociation* TTopicDictionary::find(std::string_view name) {
+    failed_ = false;
+    auto it = topics_.find(name);
+    return it == topics_.end() ? nullptr : *it;
+}
+
+VTopic* TTopicDictionary::at(int index) {
+    failed_ = false;
+    if (index < 0 || index >= int(list_.size()))
+        return nullptr;
+    return list_[std::size_t(index)];
+}
+
+void TTopicDictionary::refreshOrder(VTopic& key) {
+    if (key.info)
+        key.order = key.info->record.order;
+}
+
+bool TTopicDictionary::addTopic(std::string_view name, std::string_view textStoreName) {
+    if (find(name))
+        return false;
+    try {
+        auto entry = std::make_unique<PvAssociation>(name, textStoreName);
+        entry->key.owner = this;
+        topics_.insert(entry.get());
+        entry.release();
+    } catch (const std::bad_alloc&) {
+        reportMemoryShortage();
+        return false;
+    }
+    notifyCountChanged();
+    return true;
+}
+
+bool TTopicDictionary::removeTopic(std::string_view name) {
+    PvAssociation* entry = find(name);
+    if (!entry)
+        return false;
+    if (entry->inList) {
+        auto it = std::find(list_.begin(), list_.end(), &entry->key);
+        if (it != list_.end()) {
+            int index = int(it - list_.begin());
+            list_.erase(it);
+            renumberPositions(index);
+        }
+    }
+    topics_.erase(entry);
+    delete entry;
+    notifyCountChanged();
+    return true;
+}
+
+bool TTopicDictionary::renameTopic(std::string_view oldName, std::string_view newName) {
+    PvAssociation* entry = find(oldName);
+    if (!entry)
+        return true;
+    PvAssociation* other = find(newName);
+    if (other && other != entry)
+        return false;
+    // Re-insert through the node handle: no allocation, so the key cannot get lost.
+    auto node = topics_.extract(entry);
+    entry->key.assign(newName);
+    topics_.insert(std::move(node));
+    if (listener_)
+        listener_->folderModified();
+    return true;
+}
+
+VTopic* TTopicDictionary::findKey(std::string_view name) {
+    PvAssociation* entry = find(name);
+    if (!entry)
+        return nullptr;
+    refreshOrder(entry->key);
+    return &entry->key;
+}
+
+TFileSpec* TTopicDictionary::infoOf(std::string_view name) {
+    PvAssociation* entry = find(name);
+    return entry ? &entry->value : nullptr;
+}
+
+TTopicRecord* TTopicDictionary::recordOf(std::string_view name) {
+    TFileSpec* info = infoOf(name);
+    return info ? &info->record : nullptr;
+}
+
+const std::string* TTopicDictionary::textStoreName(std::string_view name) {
+    TFileSpec* info = infoOf(name);
+    return info ? &info->textStoreName() : nullptr;
+}
+
+bool TTopicDictionary::setTextStoreName(std::string_view name, std::string_view store) {
+    TFileSpec* info = infoOf(name);
+    if (!info)
+        return false;
+    info->setTextStoreName(store);
+    return true;
+}
+
+bool TTopicDictionary::setTextLocation(std::string_view name, std::int32_t start,
+                                       std::int32_t end) {
+    TFileSpec* info = infoOf(name);
+    if (!info)
+        return false;
+    info->textStart = start;
+    info->textEnd = end;
+    return true;
+}
+
+bool TTopicDictionary::getTextLocation(std::string_view name, std::int32_t& start,
+                                       std::int32_t& end) {
+    TFileSpec* info = infoOf(name);
+    if (!info)
+        return false;
+    start = info->textStart;
+    end = info->textEnd;
+    return true;
+}
+
+bool TTopicDictionary::setRecord(std::string_view name, const std::uint8_t* bytes36) {
+    TTopicRecord* record = recordOf(name);
+    if (!record)
+        return false;
+    record->readFrom(bytes36);
+    return true;
+}
+
+namespace {
+bool setFlags(TTopicRecord* record, bool wordWrap, bool autoIndent) {
+    if (!record)
+        return false;
+    record->wordWrap = wordWrap ? 1 : 0;
+    record->autoIndent = autoIndent ? 1 : 0;
+    return true;
+}
+bool addState(TTopicRecord* record, std::uint16_t bits) {
+    if (!record)
+        return false;
+    record->stateFlags |= bits;
+    return true;
+}
+bool removeState(TTopicRecord* record, std::uint16_t bits) {
+    if (!record)
+        return false;
+    record->stateFlags &= std::uint16_t(~bits);
+    return true;
+}
+} // namespace
+
+bool TTopicDictionary::setEditorFlags(std::string_view name, bool wordWrap, bool autoIndent) {
+    return setFlags(recordOf(name), wordWrap, autoIndent);
+}
+
+bool TTopicDictionary::getEditorFlags(std::string_view name, bool& wordWrap, bool& autoIndent) {
+    TTopicRecord* record = recordOf(name);
+    if (!record)
+        return false;
+    wordWrap = record->wordWrap != 0;
+    autoIndent = record->autoIndent != 0;
+    return true;
+}
+
+bool TTopicDictionary::setStateFlags(std::string_view name, std::uint16_t bits) {
+    return addState(recordOf(name), bits);
+}
+
+bool TTopicDictionary::clearStateFlags(std::string_view name, std::uint16_t bits) {
+    return removeState(recordOf(name), bits);
+}
+
+std::uint16_t TTopicDictionary::stateFlags(std::string_view name) {
+    TTopicRecord* record = recordOf(name);
+    return record ? record->stateFlags : 0;
+}
+
+VTopic* TTopicDictionary::keyAt(int index) {
+    VTopic* key = at(index);
+    if (key)
+        refreshOrder(*key);
+    return key;
+}
+
+TFileSpec* TTopicDictionary::infoAt(int index) {
+    VTopic* key = at(index);
+    return key ? key->info : nullptr;
+}
+
+TTopicRecord* TTopicDictionary::recordAt(int index) {
+    TFileSpec* info = infoAt(index);
+    return info ? &info->record : nullptr;
+}
+
+const std::string* TTopicDictionary::textStoreNameAt(int index) {
+    TFileSpec* info = infoAt(index);
+    return info ? &info->textStoreName() : nullptr;
+}
+
+bool TTopicDictionary::setTextStoreNameAt(int index, std::string_view store) {
+    TFileSpec* info = infoAt(index);
+    if (!info)
+        return false;
+    info->setTextStoreName(store);
+    return true;
+}
+
+bool TTopicDictionary::setTextLocationAt(int index, std::int32_t start, std::int32_t end) {
+    TFileSpec* info = infoAt(index);
+    if (!info)
+        return false;
+    info->textStart = start;
+    info->textEnd = end;
+    return true;
+}
+
+bool TTopicDictionary::setEditorFlagsAt(int index, bool wordWrap, bool autoIndent) {
+    return setFlags(recordAt(index), wordWrap, autoIndent);
+}
+
+bool TTopicDictionary::setStateFlagsAt(int index, std::uint16_t bits) {
+    return addState(recordAt(index), bits);
+}
+
+bool TTopicDictionary::clearStateFlagsAt(int index, std::uint16_t bits) {
+    return removeState(recordAt(index), bits);
+}
+
+std::uint16_t TTopicDictionary::stateFlagsAt(int index) {
+    TTopicRecord* record = recordAt(index);
+    return record ? record->stateFlags : 0;
+}
+
+void TTopicDictionary::resetDesktopState() {
+    for (PvAssociation* entry : topics_) {
+        TTopicRecord& r = entry->value.record;
+        if ((r.stateFlags & TTopicRecord::editorWasOpen) &&
+            !(r.stateFlags & TTopicRecord::customPosition))
+            r.clearWindowPosition();
+        r.stateFlags = 0;
+        r.desktopValue1 = -1;
+        r.desktopValue2 = -1;
+    }
+}
+
+std::vector<VTopic*> TTopicDictionary::listTopics(std::string_view filter, bool keepIndex) {
+    failed_ = false;
+    std::vector<VTopic*> result;
+    try {
+        result.reserve(filter.empty() ? topics_.size() : 16);
+        const std::string lowerFilter = ansiLower(filter);
+        std::string lowerName;
+        for (PvAssociation* entry : topics_) {
+            if (!filter.empty()) {
+                lowerName = ansiLower(entry->key.name());
+                if (lowerName.find(lowerFilter) == std::string::npos)
+                    continue;
+            }
+            refreshOrder(entry->key);
+            result.push_back(&entry->key);
+        }
+    } catch (const std::bad_alloc&) {
+        reportMemoryShortage();
+        return {};
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const VTopic* a, const VTopic* b) { return a->isLessThan(*b); });
+    if (!keepIndex)
+        for (std::size_t i = 0; i < result.size(); ++i)
+            result[i]->index = int(i);
+    return result;
+}
+
+int TTopicDictionary::listIndexOf(std::string_view name) const {
+    auto it = topics_.find(name);
+    if (it == topics_.end() || !(*it)->inList)
+        return -1;
+    auto pos = std::find(list_.begin(), list_.end(), &(*it)->key);
+    return pos == list_.end() ? -1 : int(pos - list_.begin());
+}
+
+int TTopicDictionary::appendToList(std::string_view name) {
+    PvAssociation* entry = find(name);
+    if (!entry || entry->inList)
+        return -1;
+    try {
+        list_.push_back(&entry->key);
+    } catch (const std::bad_alloc&) {
+        reportMemoryShortage();
+        return -1;
+    }
+    entry->inList = true;
+    return int(list_.size()) - 1;
+}
+
+int TTopicDictionary::insertIntoList(std::string_view name, int index) {
+    PvAssociation* entry = find(name);
+    if (!entry || entry->inList)
+        return -1;
+    index = std::clamp(index, 0, int(list_.size()));
+    try {
+        list_.insert(list_.begin() + index, &entry->key);
+    } catch (const std::bad_alloc&) {
+        reportMemoryShortage();
+        return -1;
+    }
+    entry->inList = true;
+    renumberPositions(index);
+    return index;
+}
+
+int TTopicDictionary::sortedListPosition(const VTopic& key) const {
+    auto it = std::upper_bound(list_.begin(), list_.end(), &key,
+                               [](const VTopic* a, const VTopic* b) { return a->isLessThan(*b); });
+    return int(it - list_.begin());
+}
+
+bool TTopicDictionary::removeFromList(int index) {
+    if (index < 0 || index >= int(list_.size()))
+        return false;
+    PvAssociation* entry = find(list_[std::size_t(index)]->name());
+    if (entry)
+        entry->inList = false;
+    list_.erase(list_.begin() + index);
+    renumberPositions(index);
+    return true;
+}
+
+bool TTopicDictionary::setList(const std::vector<VTopic*>& keys) {
+    std::vector<PvAssociation*> entries;
+    try {
+        entries.reserve(keys.size());
+        std::unordered_set<const VTopic*> seen;
+        seen.reserve(keys.size());
+        for (VTopic* key : keys) {
+            PvAssociation* entry = key ? find(key->name()) : nullptr;
+            if (!entry || &entry->key != key || !seen.insert(key).second)
+                return false;
+            entries.push_back(entry);
+        }
+        std::vector<VTopic*> newList(keys);
+        for (VTopic* key : list_)
+            if (PvAssociation* entry = find(key->name()))
+                entry->inList = false;
+        for (PvAssociation* entry : entries)
+            entry->inList = true;
+        list_.swap(newList);
+    } catch (const std::bad_alloc&) {
+        reportMemoryShortage();
+        return false;
+    }
+    renumberPositions(0);
+    return true;
+}
+
+void TTopicDictionary::renumberPositions(int from) {
+    if (!userOrder_)
+        return;
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < list_.size(); ++i) {
+        VTopic* key = list_[i];
+        key->order[0] = std::int16_t(i);
+        if (key->info)
+            key->info->record.order[0] = std::int16_t(i);
+    }
+}
+
+std::string normalizeTopicName(std::string_view name) {
+    auto isBlank = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; };
+    while (!name.empty() && isBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back()))
+        name.remove_suffix(1);
+    if (name.size() > 255)
+        name = name.substr(0, 255);
+    return std::string(name);
+}
+
+} // namespace tarn

@@ -1,0 +1,253 @@
+#include "folder/topic_text_store.h"
+
+#include "core/binary_io.h"
+#include "core/messages.h"
+#include "folder/folder_document.h"
+#include "folder/folder_registries.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+// Reads n bytes at offset; the count actually read (short at the end of the file), -1
+// on error.
+std::int64_t readAt(int fd, char* buffer, std::size_t n, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::pread(fd, buffer + done, n - done, off_t(offset + std::int64_t(done)));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    return std::int64_t(done);
+}
+
+// True when the 16-bit word stored right before the text equals the text's length.
+bool lengthWordMatches(int fd, std::int64_t start, std::int64_t end) {
+    std::int64_t length = end - start + 1;
+    if (fd < 0 || start < 2 || length < 0 || length > 0xFFFF)
+        return false;
+    char word[2];
+    if (readAt(fd, word, 2, start - 2) != 2)
+        return false;
+    return getWord(reinterpret_cast<const std::uint8_t*>(word)) == length;
+}
+
+void reportUnexpectedReadError(int fd, const std::string& folderName) {
+    errorBox(loadText(417), unsigned(fd), folderName.c_str(), loadText(418), loadText(419));
+}
+
+} // namespace
+
+TTopicTextReader::~TTopicTextReader() = default;
+
+std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
+                                                         const LockedFile& folderFile,
+                                                         const std::string& folderName) {
+    std::unique_ptr<TTopicTextReader> reader(new (std::nothrow) TTopicTextReader);
+    if (!reader) {
+        errorBox(loadText(5));
+        return nullptr;
+    }
+    if (spec.textInFolderFile()) {
+        reader->fd_ = folderFile.fd();
+        reader->start_ = spec.textStart;
+        reader->end_ = spec.textEnd;
+        // Another program may have changed the file, or the offsets are wrong: never
+        // deliver bytes that are not this topic's text.
+        if (!lengthWordMatches(reader->fd_, reader->start_, reader->end_)) {
+            reportUnexpectedReadError(reader->fd_, folderName);
+            return nullptr;
+        }
+    } else {
+        const std::string& name = spec.textStoreName();
+        std::int64_t size = -1;
+        if (reader->ownFile_.open(name, FileAccess::readOnly) == FileOpenResult::ok)
+            size = reader->ownFile_.size();
+        if (size < 0) {
+            errorBox(loadText(26), loadText(81), name.c_str());
+            return nullptr;
+        }
+        reader->fd_ = reader->ownFile_.fd();
+        reader->start_ = 0;
+        reader->end_ = size - 1;
+    }
+    std::int64_t length = reader->size();
+    reader->bufferSize_ =
+        std::size_t(std::max<std::int64_t>(20, std::min<std::int64_t>(length, textChunkLimit)));
+    // Five spare bytes: room for a terminating zero and an added line break.
+    reader->buffer_.reset(new (std::nothrow) char[reader->bufferSize_ + 5]);
+    if (!reader->buffer_) {
+        errorBox(loadText(5));
+        return nullptr;
+    }
+    reader->finished_ = length <= 0;
+    return reader;
+}
+
+bool TTopicTextReader::fill() {
+    if (finished_)
+        return false;
+    std::size_t n = std::size_t(std::min<std::int64_t>(size() - position_, bufferSize_));
+    std::int64_t got = readAt(fd_, buffer_.get(), n, start_ + position_);
+    if (got != std::int64_t(n)) {
+        finished_ = true;
+        failed_ = true;
+        lineFill_ = lineTake_ = 0;
+        return false;
+    }
+    buffer_[n] = 0;
+    lineFill_ = n;
+    lineTake_ = 0;
+    position_ += std::int64_t(n);
+    finished_ = position_ >= size();
+    return true;
+}
+
+const char* TTopicTextReader::readChunk(std::size_t* count) {
+    *count = 0;
+    if (!fill())
+        return nullptr;
+    *count = lineFill_;
+    lineTake_ = lineFill_;
+    return buffer_.get();
+}
+
+std::size_t TTopicTextReader::readLine(char* buffer, std::size_t size, bool convertCrLf) {
+    auto available = [this] { return lineTake_ < lineFill_ || fill(); };
+    std::size_t out = 0;
+    while (out + 1 < size && available()) {
+        char c = buffer_[lineTake_++];
+        if (convertCrLf && c == '\r' && available() && buffer_[lineTake_] == '\n') {
+            ++lineTake_;
+            c = '\n';
+        }
+        buffer[out++] = c;
+        if (c == '\n')
+            break;
+    }
+    if (size > 0)
+        buffer[out] = 0;
+    return out;
+}
+
+bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
+                   const std::string& folderName, std::string& text) {
+    text.clear();
+    if (!spec.textInFolderFile()) {
+        auto reader = TTopicTextReader::open(spec, folderFile, folderName);
+        if (!reader)
+            return false;
+        std::size_t n = 0;
+        while (const char* chunk = reader->readChunk(&n))
+            text.append(chunk, n);
+        if (reader->failed()) {
+            errorBox(loadText(26), loadText(81), spec.textStoreName().c_str());
+            return false;
+        }
+        return true;
+    }
+    // The length word and the text in one read (saving reads every text this way), with
+    // the same check as a reader makes.
+    int fd = folderFile.fd();
+    std::int64_t start = spec.textStart, length = std::int64_t(spec.textEnd) - start + 1;
+    bool ok = fd >= 0 && start >= 2 && length >= 0 && length <= 0xFFFF;
+    if (ok) {
+        text.resize(std::size_t(length) + 2);
+        ok = readAt(fd, text.data(), text.size(), start - 2) == std::int64_t(text.size()) &&
+             getWord(reinterpret_cast<const std::uint8_t*>(text.data())) == length;
+    }
+    if (!ok) {
+        text.clear();
+        reportUnexpectedReadError(fd, folderName);
+        return false;
+    }
+    text.erase(0, 2);
+    return true;
+}
+
+namespace {
+
+// Copies the reader's text (or, without a reader, text) into a new working file of the
+// folder: its name, or empty after message 3, 28 or 417. Nothing is left behind on
+// failure.
+std::string writeWorkingFile(TFolderDocument& folder, TTopicTextReader* reader,
+                             std::string_view text) {
+    LockedFile out;
+    std::string name = folder.workingDirectory().createWorkingFile(out);
+    if (name.empty())
+        return {};
+    bool written = true;
+    if (reader) {
+        std::size_t n = 0;
+        while (written) {
+            const char* chunk = reader->readChunk(&n);
+            if (!chunk)
+                break;
+            written = out.write(chunk, n);
+        }
+    } else {
+        written = out.write(text.data(), text.size());
+    }
+    bool closed = out.close();
+    if (!written || !closed) {
+        errorBox(loadText(28), loadText(81), name.c_str());
+    } else if (reader && reader->failed()) {
+        reportUnexpectedReadError(folder.folderFile().fd(), folder.fileName());
+        written = false;
+    }
+    if (!written || !closed) {
+        ::unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+
+} // namespace
+
+bool makeWorkingFile(TFolderDocument& folder, std::string_view topicName, bool closeEditor) {
+    TFileSpec* info = folder.topics().infoOf(topicName);
+    if (!info)
+        return false;
+    if (!info->textStoreName().empty()) {
+        if (void* editor = openTopicEditors().find(info->textStoreName())) {
+            auto& handIn = folder.hooks().handInEditorText;
+            return handIn ? handIn(editor, closeEditor) : true;
+        }
+    }
+    if (!info->textInFolderFile())
+        return true;
+    auto reader = TTopicTextReader::open(*info, folder.folderFile(), folder.fileName());
+    if (!reader)
+        return false;
+    std::string name = writeWorkingFile(folder, reader.get(), {});
+    if (name.empty())
+        return false;
+    info->setTextStoreName(name);
+    return true;
+}
+
+std::string writeNewWorkingFile(TFolderDocument& folder, std::string_view text) {
+    return writeWorkingFile(folder, nullptr, text);
+}
+
+void removeWorkingFiles(TFolderDocument& folder) {
+    TTopicDictionary& topics = folder.topics();
+    for (int i = 0; i < topics.listCount(); ++i) {
+        const std::string* store = topics.textStoreNameAt(i);
+        if (store && !store->empty() && (*store)[0] != '~')
+            ::unlink(store->c_str());
+    }
+    topics.clear();
+}
+
+} // namespace tarn

@@ -1,0 +1,57 @@
+#include "editors/logic/text_positions.h"
+
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+struct PositionCase {
+    const char16_t* text;
+    int widget;
+    int crLf;
+};
+
+TEST(TextPositions, WidgetAndCrLfPositionsCorrespond) {
+    const PositionCase cases[] = {
+        {u"", 0, 0},
+        {u"abc", 2, 2},
+        {u"a\nb", 1, 1},
+        {u"a\nb", 2, 3},
+        {u"a\nb", 3, 4},
+        {u"\n\n", 2, 4},
+        {u"x\n\ny", 3, 5},
+        {u"a\U0001F600b", 3, 2}, // a pair is one character
+        {u"a\U0001F600\nb", 4, 4},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(toCrLfPosition(text, c.widget), c.crLf) << text.toStdString() << " " << c.widget;
+        EXPECT_EQ(toWidgetPosition(text, c.crLf), c.widget) << text.toStdString() << " " << c.crLf;
+    }
+}
+
+TEST(TextPositions, OutOfRangeAndMidBreakPositionsClamp) {
+    const QString text = u"ab\ncd"_qs;
+    EXPECT_EQ(toCrLfPosition(text, -5), 0);
+    EXPECT_EQ(toCrLfPosition(text, 99), 6);
+    EXPECT_EQ(toWidgetPosition(text, 99), 5);
+    EXPECT_EQ(toWidgetPosition(text, -1), 0);
+    // Between CR and LF: the start of the break.
+    EXPECT_EQ(toWidgetPosition(text, 3), 2);
+    EXPECT_EQ(crLfLength(text), 6);
+}
+
+TEST(TextPositions, TextFormsConvert) {
+    EXPECT_EQ(toCrLfText(u"a\nb\u2029c"), u"a\r\nb\r\nc"_qs);
+    EXPECT_EQ(toWidgetText(u"a\r\nb\rc\nd\r\n"), u"a\nb\nc\nd\n"_qs);
+    EXPECT_EQ(toWidgetText(toCrLfText(u"\n\nx\n")), u"\n\nx\n"_qs);
+}
+
+TEST(TextPositions, PrefixWithinLimitNeverSplitsABreakOrPair) {
+    EXPECT_EQ(toWidgetPosition(u"ab\ncd", 3), 2);
+    EXPECT_EQ(toWidgetPosition(u"ab\ncd", 4), 3);
+    EXPECT_EQ(toWidgetPosition(QString::fromUtf16(u"a\U0001F600"), 1), 1);
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,125 @@
+#include "editors/logic/text_search.h"
+
+#include "core/messages.h"
+#include "editors/logic/selection_scroll.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace tarn {
+namespace {
+
+TEST(FindInText, CaseRulesAndNoWrap) {
+    const QString text = u"Alpha beta ALPHA Ärger ärger"_qs;
+    EXPECT_EQ(findInText(text, 0, u"alpha", false), 0);
+    EXPECT_EQ(findInText(text, 1, u"alpha", false), 11);
+    EXPECT_EQ(findInText(text, 1, u"alpha", true), -1);
+    EXPECT_EQ(findInText(text, 12, u"alpha", false), -1); // no wrap-around
+    EXPECT_EQ(findInText(text, 0, u"ärger", false), 17);
+    EXPECT_EQ(findInText(text, 0, u"ärger", true), 23);
+    EXPECT_EQ(findInText(text, 0, u"", false), -1);
+    EXPECT_EQ(findInText(text, 99, u"a", false), -1);
+}
+
+// A text with a selection, answering questions from a list.
+struct FakeEditor : SearchLoopTarget {
+    QString body;
+    int selStart = 0, selEnd = 0;
+    std::deque<int> answers;
+    int asked = 0;
+    int cancelAfterPolls = -1;
+
+    QString text() const override { return body; }
+    int selectionEnd() const override { return selEnd; }
+    void selectMatch(int s, int e) override {
+        selStart = s;
+        selEnd = e;
+    }
+    void replaceSelection(const QString& r) override {
+        body.replace(selStart, selEnd - selStart, r);
+        selStart = selEnd = selStart + int(r.size());
+    }
+    int askReplace(int) override {
+        ++asked;
+        int a = answers.empty() ? answerCancel : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return a;
+    }
+    bool cancelled() override { return cancelAfterPolls-- == 0; }
+};
+
+TEST(SearchLoop, FindSelectsNextMatchFromSelectionEnd) {
+    FakeEditor ed;
+    ed.body = u"cat dog cat"_qs;
+    SearchRequest find{u"cat"_qs, {}, false, false, false, false};
+    SearchOutcome o = runSearchLoop(ed, find);
+    EXPECT_EQ(o.matches, 1);
+    EXPECT_EQ(ed.selStart, 0);
+    o = runSearchLoop(ed, find);
+    EXPECT_EQ(ed.selStart, 8);
+    // No further match: the selection stays on the last match.
+    o = runSearchLoop(ed, find);
+    EXPECT_TRUE(o.missed);
+    EXPECT_EQ(ed.selStart, 8);
+    EXPECT_EQ(ed.selEnd, 11);
+}
+
+TEST(SearchLoop, ReplaceAllWithoutPrompt) {
+    FakeEditor ed;
+    ed.body = u"aXa aXa"_qs;
+    // The replacement contains the search text: the loop goes on after it.
+    SearchRequest all{u"a"_qs, u"aa"_qs, true, true, true, false};
+    SearchOutcome o = runSearchLoop(ed, all);
+    EXPECT_EQ(ed.body, u"aaXaa aaXaa"_qs);
+    EXPECT_EQ(o.replacements, 4);
+    EXPECT_TRUE(o.missed);
+}
+
+TEST(SearchLoop, PromptAnswersDecideEachMatch) {
+    FakeEditor ed;
+    ed.body = u"one one one one"_qs;
+    ed.answers = {answerYes, answerNo, answerYes, answerCancel};
+    SearchRequest req{u"ONE"_qs, u"1"_qs, false, true, true, true};
+    SearchOutcome o = runSearchLoop(ed, req);
+    EXPECT_EQ(ed.body, u"1 one 1 one"_qs);
+    EXPECT_EQ(ed.asked, 4);
+    EXPECT_TRUE(o.cancelled);
+    EXPECT_FALSE(o.missed);
+}
+
+TEST(SearchLoop, SingleReplaceStopsAfterOneMatch) {
+    FakeEditor ed;
+    ed.body = u"x x x"_qs;
+    SearchRequest once{u"x"_qs, u"y"_qs, true, true, false, false};
+    runSearchLoop(ed, once);
+    EXPECT_EQ(ed.body, u"y x x"_qs);
+    // A No with single replace also stops.
+    ed.answers = {answerNo};
+    once.promptOnReplace = true;
+    SearchOutcome o = runSearchLoop(ed, once);
+    EXPECT_EQ(o.matches, 1);
+    EXPECT_EQ(ed.body, u"y x x"_qs);
+}
+
+TEST(SearchLoop, CancelledLongOperationStops) {
+    FakeEditor ed;
+    ed.body = u"x x x"_qs;
+    ed.cancelAfterPolls = 1;
+    SearchRequest all{u"x"_qs, u"y"_qs, true, true, true, false};
+    SearchOutcome o = runSearchLoop(ed, all);
+    EXPECT_TRUE(o.cancelled);
+    EXPECT_EQ(ed.body, u"y x x"_qs);
+}
+
+TEST(SelectionScroll, LineBelowBecomesLastVisible) {
+    EXPECT_EQ(firstVisibleLineFor(30, 0, 10), 21);
+    EXPECT_EQ(firstVisibleLineFor(9, 0, 10), 0); // visible: no scroll
+    EXPECT_EQ(firstVisibleLineFor(10, 0, 10), 1);
+    EXPECT_EQ(firstVisibleLineFor(3, 20, 10), 3); // above: it becomes the first
+    EXPECT_EQ(firstVisibleLineFor(5, 0, 0), 5);
+}
+
+} // namespace
+} // namespace tarn
