@@ -1,5 +1,7 @@
 #include "app/qt_services.h"
 
+#include "editors/file_edit_window.h"
+#include "editors/find_replace_dialog.h"
 #include "platform/qt/message_dialog.h"
 #include "platform/qt/qt_dialog_service.h"
 
@@ -9,6 +11,8 @@ void installQtDialogService() {
     static bool dialogsRegistered = false;
     if (!dialogsRegistered) {
         registerMessageDialogs();
+        registerEditorDialogs();
+        registerSaveFileDialog();
         dialogsRegistered = true;
     }
     static QtDialogService service;

@@ -39,10 +39,12 @@ QString plainSelection(const QTextCursor& cursor) {
 }
 
 // The document's text with "\n" line breaks and every other character kept (unlike
-// toPlainText, which turns no-break spaces into blanks).
+// toPlainText, which turns no-break spaces into blanks); a pasted line separator
+// counts as a line break.
 QString widgetTextOf(const QTextDocument* document) {
     QString text = document->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
 

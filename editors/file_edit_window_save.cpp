@@ -28,15 +28,6 @@ constexpr const char* encodingQuestion =
     "characters of the text: %s\n\nSave the file in the UTF-8 encoding instead?\n\n(No keeps "
     "the text in the window without saving it.)";
 
-// The editor's text with "\n" breaks, as typed: unlike toPlainText() it keeps
-// non-breaking spaces, and a line separator (Shift+Enter) counts as a line break.
-QString widgetText(const TEditorControl* editor) {
-    QString text = editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
 std::string toStd(const QString& text) {
     return text.toStdString();
 }
@@ -44,7 +35,7 @@ std::string toStd(const QString& text) {
 } // namespace
 
 bool TFileEditWindow::confirmTextFitsFormat() {
-    const QString text = widgetText(editor());
+    const QString text = editor()->widgetText();
     if (textFitsFormat(text, format_))
         return true;
     const QString missing = unrepresentableCharacters(text, format_);
@@ -84,7 +75,7 @@ bool TFileEditWindow::writeTextToFile(const QString& text) {
 bool TFileEditWindow::writeText() {
     if (!confirmTextFitsFormat())
         return false;
-    if (!writeTextToFile(widgetText(editor())))
+    if (!writeTextToFile(editor()->widgetText()))
         return false;
     isNewFile_ = false;
     editor()->setModified(false);
@@ -94,7 +85,7 @@ bool TFileEditWindow::writeText() {
 bool TFileEditWindow::writeWithDisplayedLineBreaks() {
     if (!confirmTextFitsFormat())
         return false;
-    return writeTextToFile(breakAtDisplayedLines(widgetText(editor()), editor()->displayedLines()));
+    return writeTextToFile(breakAtDisplayedLines(editor()->widgetText(), editor()->displayedLines()));
 }
 
 bool TFileEditWindow::save() {
@@ -188,7 +179,7 @@ bool TFileEditWindow::saveAsTopicTextFile(const QString& newName, const QString&
     backUpExistingFile(newName);
     setFileName(newName);
     const bool written = answer == answerYes ? writeWithDisplayedLineBreaks()
-                                             : writeTextToFile(widgetText(editor()));
+                                             : writeTextToFile(editor()->widgetText());
     backupPath_.clear();
     format_ = oldFormat;
     setFileName(oldName);

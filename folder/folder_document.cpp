@@ -1,13 +1,13 @@
 #include "folder/folder_document.h"
 
 #include "core/ansi_text.h"
+#include "core/binary_io.h"
 #include "core/busy_state.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/folder_registries.h"
 #include "platform/dialog_service.h"
 
-#include <cstring>
 #include <unistd.h>
 
 namespace tarn {
@@ -45,7 +45,7 @@ std::uint16_t TFolderDocument::fileVersion() const {
     std::uint8_t word[2];
     if (!file_.isOpen() || ::pread(file_.fd(), word, 2, 0) != 2)
         return 0;
-    return std::uint16_t(word[0] | (word[1] << 8));
+    return getWord(word);
 }
 
 bool TFolderDocument::openFolderDocument(FileAccess access) {
@@ -128,7 +128,11 @@ bool TFolderDocument::saveFolderAs() {
     return saveFolderAsName(chosen);
 }
 
-bool TFolderDocument::saveFolderAsName(const std::string& name) {
+bool TFolderDocument::saveFolderAsName(const std::string& chosen) {
+    // The dialog's default extension, for a name given without one.
+    PathParts parts;
+    std::string name =
+        splitPath(chosen, parts) && parts.extension.empty() ? withExtension(chosen, "trn") : chosen;
     if (!untitled_ && name == data_.fileName)
         return saveFolder(name, true);
     void* holder = openFolders().find(name);
@@ -160,8 +164,9 @@ bool TFolderDocument::saveFolderAsName(const std::string& name) {
         if (registered_)
             openFolders().remove(oldName);
         registered_ = false;
+        // The old file keeps its title, which the new one has just lost.
         if (hooks_.addRecentFile)
-            hooks_.addRecentFile(oldName, recentFileLabel());
+            hooks_.addRecentFile(oldName, ansiToUtf8(saved.folderTitle.str()));
     }
     data_.fileName = lastSavedName_;
     untitled_ = false;

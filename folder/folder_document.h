@@ -133,10 +133,11 @@ public:
     // Save As: editors hand in their texts, the "SAVEFILE" dialog (title text 48) asks
     // for the name, then saveFolderAsName.
     bool saveFolderAs();
-    // Save As to a chosen full name: a plain save for the folder's own file; text 204
-    // when another folder window has it; text 49 asks before overwriting. On success the
-    // folder takes the name and the save counter is 1.
-    bool saveFolderAsName(const std::string& name);
+    // Save As to a chosen full name ("trn" added when it has no extension): a plain save
+    // for the folder's own file; text 204 when another folder window has it; text 49
+    // asks before overwriting. On success the folder takes the name and the save
+    // counter is 1.
+    bool saveFolderAsName(const std::string& chosen);
     // The close questions (texts 46 and 47) and the last saves; true when the folder
     // may close.
     bool canCloseFolder();

@@ -1,6 +1,9 @@
 // Writing a folder file under its name so that the name never stops holding a complete
 // folder file, whenever the program may die:
 //
+//   0. A read-only name is refused (286). Another existing file under the name (Save
+//      As) is locked, so that one another process holds open is refused (27) and no
+//      one can take it during the save; the folder's own file is held already.
 //   1. name.$TR is created anew (an old one is deleted first) and locked exclusively; it
 //      takes the permissions of the file it will replace.
 //   2. Every topic is written into it; the texts come from the old folder file or
@@ -51,14 +54,13 @@ bool stepAllowed(SaveStep step) {
 class DocumentTextSource : public TTopicTextSource {
 public:
     DocumentTextSource(const LockedFile& file, const std::string& folderName)
-        : file(file), folderName(folderName) {}
+        : texts(file, folderName) {}
     bool readText(const VTopic&, const TFileSpec& info, std::string& text) override {
-        return readTopicText(info, file, folderName, text);
+        return texts.read(info, text);
     }
 
 private:
-    const LockedFile& file;
-    const std::string& folderName;
+    TFolderTextSequence texts;
 };
 
 std::string directoryOf(const std::string& path) {

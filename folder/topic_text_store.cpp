@@ -175,6 +175,34 @@ bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
     return true;
 }
 
+bool TFolderTextSequence::read(const TFileSpec& spec, std::string& text) {
+    std::int64_t start = spec.textStart, length = std::int64_t(spec.textEnd) - start + 1;
+    int fd = folderFile_.fd();
+    if (!spec.textInFolderFile() || fd < 0 || start < 2 || length < 0 || length > 0xFFFF ||
+        std::size_t(length) + 2 > windowSize)
+        return readTopicText(spec, folderFile_, folderName_, text);
+    std::int64_t from = start - 2, to = start + length; // the length word and the text
+    if (from < windowStart_ || to > windowStart_ + std::int64_t(windowLength_)) {
+        if (!window_) {
+            window_.reset(new (std::nothrow) char[windowSize]);
+            if (!window_)
+                return readTopicText(spec, folderFile_, folderName_, text);
+        }
+        std::int64_t got = readAt(fd, window_.get(), windowSize, from);
+        windowStart_ = from;
+        windowLength_ = got < 0 ? 0 : std::size_t(got);
+    }
+    const char* at = window_.get() + (from - windowStart_);
+    if (to > windowStart_ + std::int64_t(windowLength_) ||
+        getWord(reinterpret_cast<const std::uint8_t*>(at)) != length) {
+        text.clear();
+        reportUnexpectedReadError(fd, folderName_);
+        return false;
+    }
+    text.assign(at + 2, std::size_t(length));
+    return true;
+}
+
 namespace {
 
 // Copies the reader's text (or, without a reader, text) into a new working file of the

@@ -79,6 +79,28 @@ private:
 bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
                    const std::string& folderName, std::string& text);
 
+// Reads the texts of a folder one after another, as saving does: texts in the folder
+// file come through a window of windowSize bytes over it, so that texts stored in order
+// cost one read per window instead of one per text; each is checked against its length
+// word like a reader's range (message 417). Texts in working files are read as by
+// readTopicText.
+class TFolderTextSequence {
+public:
+    static constexpr std::size_t windowSize = 1 << 20;
+
+    TFolderTextSequence(const LockedFile& folderFile, const std::string& folderName)
+        : folderFile_(folderFile), folderName_(folderName) {}
+    // The whole text of the topic into text; false after the message.
+    bool read(const TFileSpec& spec, std::string& text);
+
+private:
+    const LockedFile& folderFile_;
+    const std::string& folderName_;
+    std::unique_ptr<char[]> window_;
+    std::int64_t windowStart_ = 0;
+    std::size_t windowLength_ = 0;
+};
+
 // Makes sure the topic's text is in a working file of the document: an open editor is
 // asked to hand in its text first (closing it too when closeEditor is set); a text in
 // the folder file is copied into a new working file (message 3 when it cannot be

@@ -121,6 +121,22 @@ TEST_F(OpenSaveTest, SaveKeepsThePreviousFileAsBackupAndHoldsTheNewFile) {
                                     {"One", "1\r\n"}, {"Two", "2\r\n"}}));
 }
 
+TEST_F(OpenSaveTest, SaveWritesTheTextsInListOrderWhateverTheirPlaceInTheFile) {
+    std::string big(30000, 'x');
+    std::string path =
+        writeFolder("o.trn", folderWith({{"A", "a\r\n"}, {"B", big + "\r\n"}, {"C", "c\r\n"}}));
+    auto folder = open(path);
+    TTopicDictionary& topics = folder->topics();
+    ASSERT_TRUE(topics.setList({topics.findKey("C"), topics.findKey("B"), topics.findKey("A")}));
+    folder->setModified();
+    ASSERT_TRUE(folder->saveFolder(path, false));
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"C", "c\r\n"}, {"B", big + "\r\n"}, {"A", "a\r\n"}};
+    EXPECT_EQ(contentsOf(*folder), expected);
+    folder.reset();
+    EXPECT_EQ(contentsOf(path), expected);
+}
+
 TEST_F(OpenSaveTest, NoBackupOptionLeavesNoBackup) {
     FolderFileDescription description = folderWith({{"One", "1\r\n"}});
     description.setHeaderByte(headerAt::prefixFlags, 2);

@@ -71,7 +71,7 @@ TEST_F(SaveAsCloseTest, SaveAsToAnotherNameMovesTheFolderThere) {
     EXPECT_TRUE(folder->header().folderTitle.empty());
     EXPECT_TRUE(folder->header().printTitle.empty());
     EXPECT_EQ(folder->header().miscFlags, 1);
-    EXPECT_EQ(recent, std::vector<std::string>{oldPath + "|"});
+    EXPECT_EQ(recent, std::vector<std::string>{oldPath + "|My title"});
     EXPECT_EQ(openFolders().find(oldPath), nullptr);
     EXPECT_EQ(openFolders().find(newPath), folder.get());
     EXPECT_EQ(fileBytes(pathOf("other.tbk")), "whatever was there");
@@ -100,6 +100,14 @@ TEST_F(SaveAsCloseTest, SaveAsStopsWithoutWriting) {
 
     EXPECT_EQ(fileBytes(theirs), theirBytes);
     EXPECT_EQ(folder->fileName(), mine);
+}
+
+TEST_F(SaveAsCloseTest, NameWithoutExtensionGainsTrn) {
+    auto folder = untitledWith("Idea");
+    expectSaveDialog(pathOf("plain"));
+    ASSERT_TRUE(folder->saveFolderAs());
+    EXPECT_EQ(folder->fileName(), pathOf("plain.trn"));
+    EXPECT_FALSE(pathExists(pathOf("plain")));
 }
 
 TEST_F(SaveAsCloseTest, SaveAsOntoItsOwnNameIsAPlainSave) {

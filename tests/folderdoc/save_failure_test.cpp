@@ -4,6 +4,7 @@
 #include "tests/folderdoc/folderdoc_fixture.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,24 @@ TEST_F(SaveFailureTest, FullDiskWhileWritingDeletesTheTemporaryFile) {
     EXPECT_FALSE(pathExists(pathOf("full.tbk")));
     EXPECT_TRUE(folder->modified());
     EXPECT_EQ(contentsOf(*folder).size(), newContents.size() + 1);
+}
+
+TEST_F(SaveFailureTest, TextChangedBehindTheFolderStopsTheSaveWith417) {
+    std::string path = pathOf("changed.trn");
+    FolderFileLayout layout;
+    writeFile(path, buildFolderFile(folderWith(oldContents), &layout));
+    auto folder = open(path);
+    folder->setModified();
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const char word[2] = {9, 0};
+    ASSERT_EQ(::pwrite(fd, word, 2, off_t(layout.textStarts[1] - 2)), 2);
+    ::close(fd);
+    std::string before = fileBytes(path);
+    expectError("An unexpected read error has occurred");
+    EXPECT_FALSE(folder->saveFolder(path, false));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(pathExists(pathOf("changed.$TR")));
 }
 
 TEST_F(SaveFailureTest, FailedDirectoryFlushStillCompletesTheSave) {
