@@ -1,7 +1,7 @@
 #include "app/qt_services.h"
 
-#include "editors/file_edit_window.h"
 #include "editors/find_replace_dialog.h"
+#include "platform/qt/file_dialog.h"
 #include "platform/qt/message_dialog.h"
 #include "platform/qt/qt_dialog_service.h"
 
@@ -12,7 +12,7 @@ void installQtDialogService() {
     if (!dialogsRegistered) {
         registerMessageDialogs();
         registerEditorDialogs();
-        registerSaveFileDialog();
+        registerFileDialogs();
         dialogsRegistered = true;
     }
     static QtDialogService service;

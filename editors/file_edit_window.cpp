@@ -45,7 +45,6 @@ TFileEditWindow::TFileEditWindow(QWidget* parent, const QString& fileName,
                                  std::uint32_t maxFileSize)
     : TEditWindow(parent), fileName_(fileName), maxFileSize_(maxFileSize) {
     editor()->setTextLimit(int(maxFileSize_) - 1);
-    registerSaveFileDialog();
     if (fileEditHooks().ownAccelerators)
         installAccelerators();
 }

@@ -25,18 +25,6 @@ inline constexpr int searchHelp = 234;
 inline constexpr int tarnMenuPopup = 250;
 } // namespace filecmd
 
-// Fields of the "SAVEFILE" dialog request (the common save dialog), by id.
-namespace savefile {
-// In: the proposed file name. Out: the chosen file's full path.
-inline constexpr int fileNameField = 1152;
-// In: the filters, "description\npattern" pairs, one pair a line ("Text Files (*.TXT)\n*.TXT").
-inline constexpr int filterField = 1136;
-// In: the extension added to a name typed without one ("txt").
-inline constexpr int defaultExtensionField = 1153;
-// In: the directory the dialog starts in; empty for the current one.
-inline constexpr int directoryField = 1154;
-} // namespace savefile
-
 // Calls into parts of the program that are built elsewhere (the frame's recently used
 // list and desktop, TarnMenu, the print engine, the help viewer). The frame sets them at
 // start-up; an unset hook does nothing and reports success.
@@ -169,8 +157,5 @@ private:
     QString backupPath_;
 };
 
-// Makes the "SAVEFILE" request answerable by the Qt dialog service with a real save
-// dialog, unless another part has registered one already.
-void registerSaveFileDialog();
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 // Save, Save As and the save-changes query of the file-backed editor window.
 #include "editors/file_edit_window.h"
+#include "platform/file_dialog_request.h"
 
 #include "core/messages.h"
 #include "core/paths.h"
@@ -85,7 +86,8 @@ bool TFileEditWindow::writeText() {
 bool TFileEditWindow::writeWithDisplayedLineBreaks() {
     if (!confirmTextFitsFormat())
         return false;
-    return writeTextToFile(breakAtDisplayedLines(editor()->widgetText(), editor()->displayedLines()));
+    return writeTextToFile(
+        breakAtDisplayedLines(editor()->widgetText(), editor()->displayedLines()));
 }
 
 bool TFileEditWindow::save() {
@@ -106,11 +108,11 @@ bool TFileEditWindow::save() {
 
 bool TFileEditWindow::saveAs() {
     DialogRequest request;
-    request.resource = "SAVEFILE";
+    request.resource = filedialog::saveResource;
     request.title = loadText(textSaveAsTitle);
-    request.fields[savefile::fileNameField] = "UNTITLED.TXT";
-    request.fields[savefile::filterField] = "Text Files (*.TXT)\n*.TXT";
-    request.fields[savefile::defaultExtensionField] = "txt";
+    request.fields[filedialog::nameField] = "UNTITLED.TXT";
+    request.fields[filedialog::filterField] = "Text Files (*.TXT)\n*.TXT";
+    request.fields[filedialog::defaultExtensionField] = "txt";
     DialogService* service = dialogService();
     if (!service)
         return false;
@@ -118,7 +120,7 @@ bool TFileEditWindow::saveAs() {
     if (result.endCode != 1)
         return false;
 
-    auto chosenField = result.fields.find(savefile::fileNameField);
+    auto chosenField = result.fields.find(filedialog::nameField);
     std::string chosen = chosenField == result.fields.end() ? "" : chosenField->second;
     if (!chosen.empty())
         chosen = qualifyPath(chosen);

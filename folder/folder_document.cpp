@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "folder/folder_registries.h"
 #include "platform/dialog_service.h"
+#include "platform/file_dialog_request.h"
 
 #include <unistd.h>
 
@@ -108,21 +109,21 @@ bool TFolderDocument::saveFolderAs() {
     if (hooks_.handInEditorTexts && !hooks_.handInEditorTexts())
         return false;
     DialogRequest request;
-    request.resource = "SAVEFILE";
+    request.resource = filedialog::saveResource;
     request.title = loadText(48);
-    request.fields[fileDialogNameField] = untitled_ ? "" : data_.fileName;
-    request.fields[fileDialogFilterField] = "TarnFolder Files (*.TRN)|*.TRN";
-    request.fields[fileDialogDefaultExtensionField] = "trn";
-    request.fields[fileDialogFlagsField] =
-        std::to_string(fileDialogHideReadOnly | fileDialogPathMustExist |
-                       fileDialogNoReadOnlyReturn | fileDialogEnableHook);
+    request.fields[filedialog::nameField] = untitled_ ? "" : data_.fileName;
+    request.fields[filedialog::filterField] = "TarnFolder Files (*.TRN)\n*.TRN";
+    request.fields[filedialog::defaultExtensionField] = "trn";
+    request.fields[filedialog::flagsField] =
+        std::to_string(filedialog::hideReadOnly | filedialog::pathMustExist |
+                       filedialog::noReadOnlyReturn | filedialog::enableHook);
     DialogService* service = dialogService();
     if (!service)
         return false;
     DialogResult result = service->run(request);
     if (result.endCode != 1)
         return false;
-    std::string chosen = qualifyPath(result.fields[fileDialogNameField]);
+    std::string chosen = qualifyPath(result.fields[filedialog::nameField]);
     if (chosen.empty())
         return false;
     return saveFolderAsName(chosen);

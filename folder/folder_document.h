@@ -17,18 +17,6 @@
 // fills the hooks for what only a window, an editor or the frame can do.
 namespace tarn {
 
-// Fields of the "SAVEFILE" request that Save As makes (texts in UTF-8). The name comes
-// back in fileDialogNameField; the dialog applies the default extension and the frame's
-// file-name check.
-inline constexpr int fileDialogNameField = 1152;             // initial and chosen name
-inline constexpr int fileDialogFilterField = 1136;           // "Description|pattern"
-inline constexpr int fileDialogDefaultExtensionField = 1137; // "trn"
-inline constexpr int fileDialogFlagsField = 1138;            // the flags below, decimal
-inline constexpr unsigned fileDialogHideReadOnly = 0x4;
-inline constexpr unsigned fileDialogNoReadOnlyReturn = 0x8000;
-inline constexpr unsigned fileDialogPathMustExist = 0x800;
-inline constexpr unsigned fileDialogEnableHook = 0x20;
-
 class TFolderDocument;
 
 // What the document asks of the window, the topic editors, the desktop and the recent

@@ -5,6 +5,8 @@
 #include "editors/file_edit_window.h"
 #include "editors/logic/date_text.h"
 #include "editors/logic/displayed_line_breaks.h"
+#include "platform/file_dialog_request.h"
+#include "platform/qt/file_dialog.h"
 #include "platform/qt/qt_dialog_service.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -60,10 +62,10 @@ ScriptedAnswer saveFileAnswer(const QString& path) {
     ScriptedAnswer answer;
     answer.resource = "SAVEFILE";
     answer.endCode = 1;
-    answer.fields[savefile::fileNameField] = path.toStdString();
+    answer.fields[filedialog::nameField] = path.toStdString();
     answer.matches = [](const DialogRequest& request) {
         return request.title == "Save As A Text File" &&
-               request.fields.at(savefile::fileNameField) == "UNTITLED.TXT";
+               request.fields.at(filedialog::nameField) == "UNTITLED.TXT";
     };
     return answer;
 }
@@ -346,7 +348,7 @@ private slots:
     }
 
     void saveFileRequestShowsARealSaveDialog() {
-        registerSaveFileDialog();
+        registerFileDialogs();
         QtDialogService service;
         ScopedDialogService real(&service);
         QTimer::singleShot(0, [this] {

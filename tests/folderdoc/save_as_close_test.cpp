@@ -4,6 +4,7 @@
 
 #include "core/busy_state.h"
 #include "folder/folder_registries.h"
+#include "platform/file_dialog_request.h"
 
 namespace tarn::test {
 namespace {
@@ -12,13 +13,13 @@ class SaveAsCloseTest : public FolderDocTest {
 protected:
     void expectSaveDialog(const std::string& chosen, int endCode = 1) {
         ScriptedAnswer answer;
-        answer.resource = "SAVEFILE";
+        answer.resource = filedialog::saveResource;
         answer.endCode = endCode;
-        answer.fields[fileDialogNameField] = chosen;
+        answer.fields[filedialog::nameField] = chosen;
         answer.matches = [](const DialogRequest& request) {
             return request.title == "Save a TarnFolder File" &&
-                   request.fields.at(fileDialogDefaultExtensionField) == "trn" &&
-                   request.fields.at(fileDialogFilterField) == "TarnFolder Files (*.TRN)|*.TRN";
+                   request.fields.at(filedialog::defaultExtensionField) == "trn" &&
+                   request.fields.at(filedialog::filterField) == "TarnFolder Files (*.TRN)\n*.TRN";
         };
         dialogs.expect(answer);
     }
@@ -35,7 +36,7 @@ TEST_F(SaveAsCloseTest, SaveAsGivesTheUntitledFolderItsFile) {
     std::string path = pathOf("new.trn");
     expectSaveDialog(path);
     ASSERT_TRUE(folder->saveFolderAs());
-    EXPECT_EQ(dialogs.requests().front().fields.at(fileDialogNameField), "");
+    EXPECT_EQ(dialogs.requests().front().fields.at(filedialog::nameField), "");
     EXPECT_FALSE(folder->untitled());
     EXPECT_FALSE(folder->modified());
     EXPECT_EQ(folder->fileName(), path);
@@ -65,7 +66,7 @@ TEST_F(SaveAsCloseTest, SaveAsToAnotherNameMovesTheFolderThere) {
     expectSaveDialog(newPath);
     expectQuestion("TarnFolder file '" + newPath + "' exists!", answerYes);
     ASSERT_TRUE(folder->saveFolderAs());
-    EXPECT_EQ(dialogs.requests().front().fields.at(fileDialogNameField), oldPath);
+    EXPECT_EQ(dialogs.requests().front().fields.at(filedialog::nameField), oldPath);
     EXPECT_EQ(folder->fileName(), newPath);
     EXPECT_EQ(folder->saveCounter(), 1);
     EXPECT_TRUE(folder->header().folderTitle.empty());

@@ -1,6 +1,7 @@
-// The common save dialog behind the "SAVEFILE" request, for the Qt dialog service.
-#include "editors/file_edit_window.h"
+// The common file dialogs behind the "OPENFILE" and "SAVEFILE" requests.
+#include "platform/qt/file_dialog.h"
 
+#include "platform/file_dialog_request.h"
 #include "platform/qt/qt_dialog_service.h"
 
 #include <QFileDialog>
@@ -30,34 +31,38 @@ QStringList nameFilters(const std::string& pairs) {
     return filters;
 }
 
-QDialog* makeSaveFileDialog(const DialogRequest& request, QWidget* owner) {
+QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save) {
     auto* dialog = new QFileDialog(owner);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // Asking before replacing a file is the caller's (text 8).
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Asking before replacing a file is the caller's.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = nameFilters(field(request, savefile::filterField));
+    const QStringList filters = nameFilters(field(request, filedialog::filterField));
     if (!filters.isEmpty())
         dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(
-        QString::fromStdString(field(request, savefile::defaultExtensionField)));
-    const std::string directory = field(request, savefile::directoryField);
+        QString::fromStdString(field(request, filedialog::defaultExtensionField)));
+    const std::string directory = field(request, filedialog::directoryField);
     if (!directory.empty())
         dialog->setDirectory(QString::fromStdString(directory));
     // The chosen path comes back through a hidden field carrying the file name's id.
     auto* chosen = new QLineEdit(dialog);
     chosen->hide();
-    setControlId(chosen, savefile::fileNameField);
+    setControlId(chosen, filedialog::nameField);
     QObject::connect(dialog, &QFileDialog::fileSelected, chosen, &QLineEdit::setText);
-    dialog->selectFile(QString::fromStdString(field(request, savefile::fileNameField)));
+    dialog->selectFile(QString::fromStdString(field(request, filedialog::nameField)));
     return dialog;
 }
 
 } // namespace
 
-void registerSaveFileDialog() {
-    if (!findDialogFactory("SAVEFILE"))
-        registerDialogFactory("SAVEFILE", makeSaveFileDialog);
+void registerFileDialogs() {
+    registerDialogFactory(filedialog::openResource, [](const DialogRequest& r, QWidget* owner) {
+        return makeFileDialog(r, owner, false);
+    });
+    registerDialogFactory(filedialog::saveResource, [](const DialogRequest& r, QWidget* owner) {
+        return makeFileDialog(r, owner, true);
+    });
 }
 
 } // namespace tarn
