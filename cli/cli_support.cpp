@@ -5,6 +5,7 @@
 #include "folder/topic_dictionary.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace tarn::cli {
 
@@ -21,9 +22,22 @@ void complain(const std::string& text) {
     std::fprintf(stderr, "tarn: %s\n", text.c_str());
 }
 
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string folderPath(const std::string& argument) {
     std::string path = qualifyPath(argument);
-    return path.empty() ? argument : path;
+    if (path.empty())
+        return argument;
+    // A folder is saved with "trn" when its name has none (as Save As does), so a name
+    // without an extension that is not there itself means that file: "tarn add notes"
+    // and "tarn ls notes" then both reach notes.trn.
+    PathParts parts;
+    if (!pathExists(path) && splitPath(path, parts) && parts.extension.empty())
+        return withExtension(path, "trn");
+    return path;
 }
 
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {

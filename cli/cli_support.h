@@ -26,7 +26,10 @@ void writeOut(std::string_view ansi, bool raw);
 // A message of the tool itself on standard error: "tarn: text".
 void complain(const std::string& text);
 
-// The full path for a folder named on the command line.
+// True when something (a file, a directory, a link) has the name.
+bool pathExists(const std::string& path);
+// The full path for a folder named on the command line; a name without an extension
+// that does not exist stands for the name with "trn".
 std::string folderPath(const std::string& argument);
 // Opens and reads an existing folder (the program's exclusive lock for readWrite, a
 // shared one for readOnly; message 27 when another process holds it). Null after the

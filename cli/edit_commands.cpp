@@ -8,29 +8,36 @@
 #include "core/paths.h"
 #include "folder/folder_file.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tarn::cli {
 namespace {
 
+// The bytes of standard input (file empty or "-") or of the file; message 26 with
+// "Text" when the file cannot be opened or read (a directory, say).
 bool readInput(const std::string& file, std::string& bytes) {
-    if (file.empty() || file == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
-        return bool(std::cin) || std::cin.eof();
+    bool fromStandardInput = file.empty() || file == "-";
+    int fd = fromStandardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    char buffer[65536];
+    while (ok) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, std::size_t(got));
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errorBox(loadText(26), loadText(376), file.c_str());
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (fd >= 0 && !fromStandardInput)
+        ::close(fd);
+    if (!ok)
+        errorBox(loadText(26), loadText(376), fromStandardInput ? "-" : file.c_str());
+    return ok;
 }
 
 // The 1-based line of the first character that Windows-1252 cannot hold (or that is
@@ -97,7 +104,9 @@ int runAdd(const Arguments& args) {
 
     std::string path = folderPath(args.operands[0]);
     std::unique_ptr<TFolderDocument> folder;
-    bool create = !fileExists(path);
+    // Only a name that nothing has is created; anything else under it (a directory, a
+    // link) is opened as a folder and refused when it is none.
+    bool create = !pathExists(path);
     if (create) {
         folder = std::make_unique<TFolderDocument>();
         folder->openFolderDocument();

@@ -29,6 +29,7 @@ const char* const usageText =
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
     "  --       ends the options (for topic names that begin with -)\n"
     "\n"
+    "A FOLDER named without an extension that does not exist is FOLDER.trn.\n"
     "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
     "Exit status 0 on success, 1 on any failure.\n";
 
@@ -93,7 +94,11 @@ int main(int argc, char** argv) {
     tarn::ConsoleDialogService console(yes);
     tarn::setDialogService(&console);
     int status = command(args);
-    std::fflush(stdout);
+    // Output that could not be written (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        complain("the output could not be written");
+        status = exitFailure;
+    }
     tarn::setDialogService(nullptr);
     return status;
 }

@@ -9,6 +9,7 @@
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
@@ -57,7 +58,7 @@ bool TFolderDocument::openFolderDocument(FileAccess access) {
         return true;
     if (hooks_.removeRecentFile)
         hooks_.removeRecentFile(data_.fileName);
-    bool ok = file_.open(data_.fileName, access) == FileOpenResult::ok;
+    bool ok = openNamedFile(file_, data_.fileName, access) == FileOpenResult::ok;
     if (!ok) {
         errorBox(loadText(27), loadText(375), data_.fileName.c_str());
     } else {
@@ -74,6 +75,23 @@ bool TFolderDocument::openFolderDocument(FileAccess access) {
     }
     registered_ = openFolders().add(data_.fileName, registryValue_);
     return true;
+}
+
+FileOpenResult TFolderDocument::openNamedFile(LockedFile& file, const std::string& name,
+                                              FileAccess access) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FileOpenResult result = file.open(name, access);
+        if (result != FileOpenResult::ok)
+            return result;
+        struct stat held {
+        }, named{};
+        if (::fstat(file.fd(), &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return FileOpenResult::ok;
+        file.close();
+    }
+    // The name keeps changing hands: someone else is saving it.
+    return FileOpenResult::sharingViolation;
 }
 
 bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {

@@ -148,6 +148,13 @@ public:
     // is another topic's name or oldName is not a topic.
     bool renameTopic(std::string_view oldName, std::string_view newName);
 
+    // Opens and locks the file that has the name now. The save of another process
+    // renames its new file over the name while holding it; an open that raced with that
+    // rename may have locked the replaced file (now the backup), so the lock is checked
+    // to be on the file under the name, and the open is tried again when it is not.
+    static FileOpenResult openNamedFile(LockedFile& file, const std::string& name,
+                                        FileAccess access);
+
 private:
     class DictionaryListener;
 

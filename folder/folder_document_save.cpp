@@ -168,7 +168,8 @@ bool TFolderDocument::writeFolderUnder(const std::string& name, std::string* fin
     // end keeps everyone else out while it is replaced.
     LockedFile targetLock;
     if (targetExists && !isCurrentFile &&
-        targetLock.open(target, FileAccess::readWrite) == FileOpenResult::sharingViolation) {
+        openNamedFile(targetLock, target, FileAccess::readWrite) ==
+            FileOpenResult::sharingViolation) {
         errorBox(loadText(27), loadText(375), target.c_str());
         return false;
     }

@@ -190,6 +190,69 @@ TEST_F(TarnCliTest, CheckReportsADamagedFolder) {
     EXPECT_NE(run.err.find("seems corrupted"), std::string::npos) << run.err;
 }
 
+TEST_F(TarnCliTest, OddNamesAndOptionsOnEitherSideOfTheCommand) {
+    std::string folder = pathOf("my notes \xc3\xa9.trn");
+    writeFile(pathOf("the text.txt"), "from a file\n");
+    ASSERT_EQ(tarn({"add", folder, "--", "-dash topic", pathOf("the text.txt")}).status, 0);
+    ASSERT_EQ(tarn({"add", "--", pathOf("-lead.trn"), "T"}, "x").status, 0);
+    EXPECT_TRUE(exists(pathOf("-lead.trn")));
+    EXPECT_EQ(tarn({"cat", folder, "--", "-dash topic"}).out, "from a file\r\n");
+    EXPECT_EQ(tarn({"--raw", "ls", folder}).out, "-dash topic\n");
+    EXPECT_EQ(tarn({"ls", "--raw", folder}).out, "-dash topic\n");
+    ToolRun unknown = tarn({"cat", folder, "-dash topic"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("unknown option"), std::string::npos);
+
+    FolderFileDescription old;
+    old.version = 9046;
+    old.addTopic("One", "1\r\n");
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--yes", "convert"}, {"convert", "--yes"}}) {
+        std::string path = writeFolder("old.trn", old);
+        args.push_back(path);
+        EXPECT_EQ(tarn(args).status, 0) << args[0];
+        EXPECT_EQ(getWord(reinterpret_cast<const std::uint8_t*>(fileBytes(path).data())), 9049);
+    }
+}
+
+TEST_F(TarnCliTest, NameWithoutExtensionIsTheTrnFileItWasSavedAs) {
+    // The first add saves plain.trn; later commands naming "plain" must reach that file
+    // rather than make a new folder over it.
+    ASSERT_EQ(tarn({"add", pathOf("plain"), "A"}, "a").status, 0);
+    ASSERT_EQ(tarn({"--yes", "add", pathOf("plain"), "B"}, "b").status, 0);
+    EXPECT_FALSE(exists(pathOf("plain")));
+    EXPECT_EQ(tarn({"ls", pathOf("plain")}).out, "A\nB\n");
+    EXPECT_EQ(tarn({"ls", pathOf("plain.trn")}).out, "A\nB\n");
+}
+
+TEST_F(TarnCliTest, UnreadableInputAndOutputFail) {
+    std::string folder = writeFolder("f.trn", FolderFileDescription().addTopic("One", "1\r\n"));
+    std::string before = fileBytes(folder);
+    ::mkdir(pathOf("dir").c_str(), 0700);
+    ToolRun fromDirectory = tarn({"add", folder, "Two", pathOf("dir")});
+    EXPECT_EQ(fromDirectory.status, 1);
+    EXPECT_NE(fromDirectory.err.find("Can not open Text file: " + pathOf("dir")), std::string::npos)
+        << fromDirectory.err;
+    // A directory under the folder's name is not a folder to create.
+    ToolRun intoDirectory = tarn({"add", pathOf("dir"), "X"}, "x");
+    EXPECT_EQ(intoDirectory.status, 1);
+    EXPECT_NE(intoDirectory.err.find("Can not open TarnFolder file"), std::string::npos);
+    EXPECT_EQ(fileBytes(folder), before);
+
+    // Output that cannot be written is a failure, not a success.
+    pid_t child = ::fork();
+    if (child == 0) {
+        int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+        ::execl(TARN_BINARY, TARN_BINARY, "ls", folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);
