@@ -21,6 +21,7 @@ namespace tarn {
 namespace {
 
 // Texts of the string table used here.
+constexpr int memoryShortageMessage = 5;
 constexpr int notFoundMessage = 80;
 constexpr int warningTitleMessage = 95;
 constexpr int replaceQuestionMessage = 146;
@@ -243,6 +244,8 @@ void TEditWindow::runSearch() {
     replacedInRun_ = outcome.replacements > 0;
     // A cancel seen by the poll has ended the operation already; ending twice is harmless.
     endLongOperation();
+    if (outcome.memoryShortage)
+        errorBox("%s", loadText(memoryShortageMessage));
     if (outcome.missed)
         noFurtherMatch();
 }

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <new>
 
 namespace tarn {
 namespace {
@@ -224,8 +225,16 @@ void TEditorControl::InsertText(const QString& text, bool splitLines) {
     QTextCursor cursor = textCursor();
     replacedText_.clear();
     hasReplacedText_ = cursor.hasSelection();
-    if (hasReplacedText_)
-        replacedText_ = plainSelection(cursor);
+    // Without a copy of what is replaced, Undo falls back to the widget's own undo.
+    bool keptCopy = true;
+    if (hasReplacedText_) {
+        try {
+            replacedText_ = plainSelection(cursor);
+        } catch (const std::bad_alloc&) {
+            hasReplacedText_ = false;
+            keptCopy = false;
+        }
+    }
     insertStart_ = cursor.selectionStart();
 
     QTextCursor group(document());
@@ -242,7 +251,7 @@ void TEditorControl::InsertText(const QString& text, bool splitLines) {
         replaceSelectionLimited(widgetText);
     }
     group.endEditBlock();
-    ownUndo_ = true;
+    ownUndo_ = keptCopy;
     insertEnd_ = textCursor().position();
     ensureCursorVisible();
 }
@@ -290,9 +299,13 @@ void TEditorControl::onContentsChange(int position, int removed, int added) {
             emit nonAnsiTextEntered();
     }
     // Every way in is checked before it inserts; this catches whatever is left.
-    if (!trimPending_ && limitedLength() > limit_) {
-        trimPending_ = true;
-        QTimer::singleShot(0, this, &TEditorControl::trimToLimit);
+    if (limitedLength() > limit_ && added > 0) {
+        trimFrom_ = position;
+        trimTo_ = position + added;
+        if (!trimPending_) {
+            trimPending_ = true;
+            QTimer::singleShot(0, this, &TEditorControl::trimToLimit);
+        }
     }
 }
 
@@ -301,9 +314,20 @@ void TEditorControl::trimToLimit() {
     const QString raw = document()->toRawText();
     if (crLfLength(raw) <= limit_)
         return;
+    // The excess is taken from the end of what came in, so the text that was there
+    // before stays; only when that part is too short is the text's end cut.
+    const int excess = crLfLength(raw) - limit_;
+    const int to = std::clamp(trimTo_, 0, int(raw.size()));
+    const int from = std::clamp(trimFrom_, 0, to);
+    const QStringView added = QStringView(raw).mid(from, to - from);
     QTextCursor cursor(document());
-    cursor.setPosition(toWidgetPosition(raw, limit_));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (crLfLength(added) >= excess) {
+        cursor.setPosition(from + toWidgetPosition(added, crLfLength(added) - excess));
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(toWidgetPosition(raw, limit_));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
     cursor.removeSelectedText();
     reportTextLimit();
 }

@@ -141,6 +141,9 @@ private:
     int ownEdit_ = 0;
     bool loading_ = false;
     bool trimPending_ = false;
+    // The part of the text that came in past the limit (widget positions).
+    int trimFrom_ = 0;
+    int trimTo_ = 0;
     bool tryFix2_ = false;
     // A left press withheld because it activated the window.
     bool pressWithheld_ = false;

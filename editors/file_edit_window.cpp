@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "editors/editor_control.h"
 #include "editors/logic/date_text.h"
+#include "editors/logic/edit_commands.h"
 #include "editors/logic/file_caption.h"
 #include "editors/logic/text_positions.h"
 #include "editors/logic/word_count.h"
@@ -251,7 +252,12 @@ void TFileEditWindow::installAccelerators() {
         QKeySequence key;
         int command;
     };
+    // The edit commands' keys too (Ctrl+A, Ctrl+Y and the control's own keys are handled
+    // by the edit control).
     const Accelerator accelerators[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), editcmd::find},
+        {QKeySequence(Qt::Key_F3), editcmd::findNext},
+        {QKeySequence(Qt::Key_F7), editcmd::convertIntoParagraph},
         {QKeySequence(Qt::Key_F4), filecmd::insertDate},
         {QKeySequence(Qt::Key_F5), filecmd::insertDateTime},
         {QKeySequence(Qt::Key_F6), filecmd::wordCountAll},

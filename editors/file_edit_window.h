@@ -41,8 +41,9 @@ struct FileEditHooks {
     std::function<bool(TFileEditWindow* window, const QString& title)> printText;
     // Opens the help file's index and its search dialog.
     std::function<bool()> searchHelp;
-    // Whether windows install their own accelerators (F4, F5, F6, Ctrl+P, Alt+M). A frame
-    // whose accelerator tables carry these keys turns this off before creating editors.
+    // Whether windows install their own accelerators (Ctrl+F, F3, F7, F4, F5, F6, Ctrl+P,
+    // Alt+M). A frame whose accelerator tables carry these keys turns this off before
+    // creating editors.
     bool ownAccelerators = true;
 };
 
@@ -130,7 +131,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // Writes text (widget form, "\n" breaks) to the file in the window's format; text 10
-    // with the display name when that fails. Clears isNewFile on success.
+    // with the display name when that fails, text 285 when the missing file cannot be
+    // created.
     bool writeTextToFile(const QString& text);
     // Before the text is written in a format that cannot hold some of its characters:
     // asks whether to store the file as UTF-8 instead. False when the user declines
@@ -156,6 +158,5 @@ private:
     // The backup made by the save in progress; its permissions go to the new file.
     QString backupPath_;
 };
-
 
 } // namespace tarn

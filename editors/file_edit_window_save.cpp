@@ -23,6 +23,7 @@ constexpr std::uint16_t textUntitledChanged = 11;
 constexpr std::uint16_t textFileHasChanged = 12;
 constexpr std::uint16_t textWarningTitle = 95;
 constexpr std::uint16_t textBreakIntoLines = 221;
+constexpr std::uint16_t textCannotCreate = 285;
 
 constexpr const char* encodingQuestion =
     "The file \"%s\" is stored in the Windows-1252 encoding, which cannot hold these "
@@ -61,13 +62,15 @@ void TFileEditWindow::backUpExistingFile(const QString& path) {
 
 bool TFileEditWindow::writeTextToFile(const QString& text) {
     const std::string bytes = encodeTextFile(text, format_);
-    const bool written = writeTextFileBytes(fileName_, bytes, backupPath_);
+    bool notCreated = false;
+    const bool written = writeTextFileBytes(fileName_, bytes, backupPath_, &notCreated);
     if (!written) {
         // The former contents go back under the file's name rather than stay only in
         // the backup.
         if (!backupPath_.isEmpty())
             std::rename(backupPath_.toStdString().c_str(), fileName_.toStdString().c_str());
-        errorBox(loadText(textUnableToWrite), displayName().toUtf8().constData());
+        errorBox(loadText(notCreated ? textCannotCreate : textUnableToWrite),
+                 displayName().toUtf8().constData());
     }
     backupPath_.clear();
     return written;
@@ -113,6 +116,8 @@ bool TFileEditWindow::saveAs() {
     request.fields[filedialog::nameField] = "UNTITLED.TXT";
     request.fields[filedialog::filterField] = "Text Files (*.TXT)\n*.TXT";
     request.fields[filedialog::defaultExtensionField] = "txt";
+    request.fields[filedialog::flagsField] = std::to_string(
+        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
     DialogService* service = dialogService();
     if (!service)
         return false;

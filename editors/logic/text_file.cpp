@@ -150,13 +150,18 @@ TextFileBytes readTextFileBytes(const QString& path, std::uint32_t maxFileSize) 
     return result;
 }
 
-bool writeTextFileBytes(const QString& path, std::string_view bytes,
-                        const QString& permissionsFrom) {
+bool writeTextFileBytes(const QString& path, std::string_view bytes, const QString& permissionsFrom,
+                        bool* notCreated) {
     const bool created = !QFile::exists(path);
+    if (notCreated)
+        *notCreated = false;
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (notCreated)
+            *notCreated = created;
         return false;
+    }
     // Flushed here: a short write while the file is committed would go unnoticed.
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
         file.cancelWriting();

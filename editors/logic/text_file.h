@@ -67,8 +67,9 @@ TextFileBytes readTextFileBytes(const QString& path, std::uint32_t maxFileSize);
 // file as it was; where the directory cannot take the temporary file the file is
 // written in place. When permissionsFrom names a file (the backup just made of this
 // one), a newly created file takes its permission bits, so a private file stays private.
-// False when the file cannot be created or written.
+// False when the file cannot be created or written; *notCreated (when given) tells
+// that the file did not exist and could not be created.
 bool writeTextFileBytes(const QString& path, std::string_view bytes,
-                        const QString& permissionsFrom = {});
+                        const QString& permissionsFrom = {}, bool* notCreated = nullptr);
 
 } // namespace tarn

@@ -71,7 +71,7 @@ QString toWidgetText(QStringView text) {
             if (i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             out += u'\n';
-        } else if (c == QChar::ParagraphSeparator) {
+        } else if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             out += u'\n';
         } else {
             out += c;

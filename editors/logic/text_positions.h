@@ -19,7 +19,9 @@ int crLfLength(QStringView widgetText);
 
 // "\n" and U+2029 (the widget's selected-text break) become CR LF.
 QString toCrLfText(QStringView widgetText);
-// CR LF, lone CR and U+2029 become "\n", as the widget reads them.
+// CR LF, lone CR, U+2029 and U+2028 become "\n", as the widget reads them (a line
+// separator kept in the widget would show as a break but count and save as one
+// character).
 QString toWidgetText(QStringView text);
 
 } // namespace tarn

@@ -3,6 +3,8 @@
 #include "core/messages.h"
 #include "editors/logic/case_conversion.h"
 
+#include <new>
+
 namespace tarn {
 
 int findInText(QStringView text, int from, QStringView what, bool caseSensitive) {
@@ -33,8 +35,13 @@ SearchOutcome runSearchLoop(SearchLoopTarget& target, const SearchRequest& reque
             outcome.cancelled = true;
             break;
         }
-        const int found = findInText(target.text(), target.selectionEnd(), request.findText,
-                                     request.caseSensitive);
+        int found = -1;
+        try {
+            found = findInText(target.text(), target.selectionEnd(), request.findText,
+                               request.caseSensitive);
+        } catch (const std::bad_alloc&) {
+            outcome.memoryShortage = true;
+        }
         if (found < 0) {
             outcome.missed = true;
             break;

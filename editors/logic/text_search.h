@@ -41,6 +41,9 @@ struct SearchOutcome {
     int replacements = 0;
     bool missed = false;    // the last step found nothing
     bool cancelled = false; // Cancel in the question or in the long operation
+    // The text could not be copied for a step (the caller shows message 5); counts as
+    // a miss.
+    bool memoryShortage = false;
 };
 
 // Runs the loop: search from the end of the selection, select a match, replace it

@@ -2,6 +2,7 @@
 // dialog answered by the scripted dialog service.
 #include "core/busy_state.h"
 #include "core/messages.h"
+#include "core/settings.h"
 #include "editors/edit_window.h"
 #include "editors/editor_control.h"
 #include "editors/find_replace_dialog.h"
@@ -226,6 +227,13 @@ private slots:
         ed->insertPlainText(u"\n1234"_qs); // not one of the checked ways in
         QTRY_COMPARE(ed->textLength(), 5);
         QCOMPARE(text(*window), u"abc\n"_qs);
+        // What came in loses its end; the text that was there keeps its own.
+        ed->setText(u"abc"_qs);
+        script.expect(answer("ERRORMSG", 1, "too large"));
+        ed->moveCursor(QTextCursor::Start);
+        ed->insertPlainText(u"123"_qs);
+        QTRY_COMPARE(ed->textLength(), 5);
+        QCOMPARE(text(*window), u"12abc"_qs);
         checkScript();
     }
 
@@ -244,6 +252,22 @@ private slots:
         // A selection already in view does not scroll.
         ed->setWidgetSelection(position - 1, position - 1);
         QCOMPARE(ed->verticalScrollBar()->value(), 100 - visible + 1);
+
+        // The selection's start decides, even when its end (the caret) lies further down;
+        // with TryFix2 the caret is scrolled into view instead.
+        const int further = ed->document()->findBlockByNumber(150).position();
+        ed->setWidgetSelection(0, 0);
+        ed->setWidgetSelection(position, further);
+        QCOMPARE(ed->verticalScrollBar()->value(), 100 - visible + 1);
+        QVERIFY(writeFlag(sectionRareUsageFlags, keyTryFix2, true));
+        TEditWindow fix2;
+        fix2.resize(400, 300);
+        fix2.show();
+        writeFlag(sectionRareUsageFlags, keyTryFix2, false);
+        fix2.editor()->setText(lines.join(u"\r\n"));
+        QCoreApplication::processEvents();
+        fix2.editor()->setWidgetSelection(position, further);
+        QVERIFY(fix2.editor()->verticalScrollBar()->value() > 150 - visible);
     }
 
     void busyProgramIgnoresChangesButNotAHandedOverFindNext() {

@@ -44,6 +44,8 @@ TEST(TextPositions, OutOfRangeAndMidBreakPositionsClamp) {
 TEST(TextPositions, TextFormsConvert) {
     EXPECT_EQ(toCrLfText(u"a\nb\u2029c"), u"a\r\nb\r\nc"_qs);
     EXPECT_EQ(toWidgetText(u"a\r\nb\rc\nd\r\n"), u"a\nb\nc\nd\n"_qs);
+    // Pasted paragraph and line separators become real line breaks.
+    EXPECT_EQ(toWidgetText(u"a\u2029b\u2028c"), u"a\nb\nc"_qs);
     EXPECT_EQ(toWidgetText(toCrLfText(u"\n\nx\n")), u"\n\nx\n"_qs);
 }
 

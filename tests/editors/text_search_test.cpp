@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <new>
 
 namespace tarn {
 namespace {
@@ -111,6 +112,17 @@ TEST(SearchLoop, CancelledLongOperationStops) {
     SearchOutcome o = runSearchLoop(ed, all);
     EXPECT_TRUE(o.cancelled);
     EXPECT_EQ(ed.body, u"y x x"_qs);
+}
+
+TEST(SearchLoop, TextThatCannotBeCopiedCountsAsAMiss) {
+    struct NoMemory : FakeEditor {
+        QString text() const override { throw std::bad_alloc(); }
+    } ed;
+    SearchRequest find{u"x"_qs, {}, false, false, false, false};
+    const SearchOutcome o = runSearchLoop(ed, find);
+    EXPECT_TRUE(o.memoryShortage);
+    EXPECT_TRUE(o.missed);
+    EXPECT_EQ(o.matches, 0);
 }
 
 TEST(SelectionScroll, LineBelowBecomesLastVisible) {

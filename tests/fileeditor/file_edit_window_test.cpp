@@ -64,8 +64,11 @@ ScriptedAnswer saveFileAnswer(const QString& path) {
     answer.endCode = 1;
     answer.fields[filedialog::nameField] = path.toStdString();
     answer.matches = [](const DialogRequest& request) {
+        const unsigned flags =
+            filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn;
         return request.title == "Save As A Text File" &&
-               request.fields.at(filedialog::nameField) == "UNTITLED.TXT";
+               request.fields.at(filedialog::nameField) == "UNTITLED.TXT" &&
+               request.fields.at(filedialog::flagsField) == std::to_string(flags);
     };
     return answer;
 }
@@ -382,9 +385,9 @@ private slots:
         writeBytes(path("w.txt"), "w");
         auto window = openText(path("w.txt"));
         type(window.get(), "!");
-        // The file's directory disappears under it: the write cannot happen.
+        // The file's directory disappears under it: the file cannot be created again.
         window->setFileName(path("nodir/w.txt"));
-        dialogs.expect(message("ERRORMSG", 1, "Unable to write to file"));
+        dialogs.expect(message("ERRORMSG", 1, "Can not create file"));
         QVERIFY(!window->save());
         QVERIFY(window->editor()->isModified());
     }
@@ -443,6 +446,14 @@ private slots:
         // The insertion is undone as one.
         window->editor()->undoCommand();
         QVERIFY(window->editor()->toPlainText().isEmpty());
+
+        // The edit commands' keys: Ctrl+F opens Find, F3 finds the next match.
+        window->editor()->setText(QStringLiteral("ab ab"));
+        dialogs.expect("32528", 1, {{4089, "ab"}, {4088, "0"}});
+        QTest::keyClick(window->editor(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(window->editor()->selectionStart(), 0);
+        QTest::keyClick(window->editor(), Qt::Key_F3);
+        QCOMPARE(window->editor()->selectionStart(), 3);
     }
 
     void wordCountOfTheWholeText() {

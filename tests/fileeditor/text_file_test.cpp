@@ -149,8 +149,10 @@ TEST(TextFile, EmptyFileLoadsEmptyAndMissingFileCannotOpen) {
 }
 
 TEST(TextFile, WriteFailsInMissingDirectoryAndKeepsBackupPermissions) {
-    EXPECT_FALSE(
-        writeTextFileBytes(QString::fromStdString(test::testRoot() + "/none/x.txt"), "text"));
+    bool notCreated = false;
+    EXPECT_FALSE(writeTextFileBytes(QString::fromStdString(test::testRoot() + "/none/x.txt"),
+                                    "text", {}, &notCreated));
+    EXPECT_TRUE(notCreated); // the editor reports it with text 285
 
     std::string backup = scratchFile("private.BAK", "old");
     QFile::setPermissions(QString::fromStdString(backup), QFile::ReadOwner | QFile::WriteOwner);
