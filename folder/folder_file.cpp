@@ -4,6 +4,7 @@
 #include "core/binary_io.h"
 #include "core/messages.h"
 #include "folder/collation.h"
+#include "platform/mapped_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,14 +18,21 @@ namespace tarn {
 namespace {
 
 constexpr std::size_t bufferSize = 64 * 1024;
+// Bytes taken from a mapped file at a time: a record with a name of usual length fits,
+// and little of a skipped text is copied (larger fills measured slower).
+constexpr std::size_t mappedBufferSize = 256;
 
-// Sequential reads over a file descriptor through one 64 KiB buffer. Skipping moves
-// the offset only; bytes skipped beyond the buffer are never read.
+// Sequential reads over a file descriptor through a small buffer. A file that can be
+// mapped is read through the mapping, so that skipped texts are never touched; other
+// files (special files, or when mapping fails) through 64 KiB preads. Skipping moves
+// the offset only.
 class BufferedFileReader {
 public:
     explicit BufferedFileReader(int fd) : fd_(fd) {
         struct stat st {};
         size_ = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
+        if (size_ > 0 && S_ISREG(st.st_mode))
+            map_.map(fd, std::size_t(size_));
     }
 
     std::int64_t size() const { return size_; }
@@ -42,7 +50,7 @@ public:
                 return false;
             std::size_t from = std::size_t(at - bufferStart_);
             std::size_t take = std::min(n, bufferLength_ - from);
-            std::memcpy(dest, buffer_.data() + from, take);
+            std::memcpy(dest, buffer_ + from, take);
             dest += take;
             at += std::int64_t(take);
             n -= take;
@@ -59,6 +67,16 @@ public:
         return true;
     }
 
+    // True when the file is now shorter than when reading began: another process cut
+    // it, and what was read past its new end is missing or (through the mapping) zeros.
+    bool shortened() const {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 && std::int64_t(st.st_size) < size_;
+    }
+
+    // Hints that the bytes at the offset are read next.
+    void prefetch() const { map_.prefetch(std::size_t(offset_)); }
+
     // Moves n bytes on; false when that passes the end of the file.
     bool skip(std::int64_t n) {
         if (n < 0 || n > remaining())
@@ -72,12 +90,20 @@ private:
     bool fill(std::int64_t at) {
         if (at >= bufferStart_ && at < bufferStart_ + std::int64_t(bufferLength_))
             return true;
-        if (buffer_.empty())
-            buffer_.resize(bufferSize);
         bufferStart_ = at;
         bufferLength_ = 0;
+        if (map_.isMapped()) {
+            // The file may have been shortened by another process: the copy then fails.
+            std::size_t take = std::size_t(std::min(std::int64_t(mappedBufferSize), size_ - at));
+            if (at < size_ && map_.copyOut(std::size_t(at), buffer_, take))
+                bufferLength_ = take;
+            return bufferLength_ > 0;
+        }
+        if (largeBuffer_.empty())
+            largeBuffer_.resize(bufferSize);
+        buffer_ = largeBuffer_.data();
         while (bufferLength_ < bufferSize) {
-            ssize_t got = ::pread(fd_, buffer_.data() + bufferLength_, bufferSize - bufferLength_,
+            ssize_t got = ::pread(fd_, buffer_ + bufferLength_, bufferSize - bufferLength_,
                                   at + std::int64_t(bufferLength_));
             if (got < 0 && errno == EINTR)
                 continue;
@@ -91,7 +117,10 @@ private:
     int fd_;
     std::int64_t size_ = 0;
     std::int64_t offset_ = 0;
-    std::vector<std::uint8_t> buffer_;
+    MappedFile map_;
+    std::uint8_t smallBuffer_[mappedBufferSize];
+    std::vector<std::uint8_t> largeBuffer_; // the pread path's buffer
+    std::uint8_t* buffer_ = smallBuffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
 };
@@ -227,13 +256,13 @@ bool acceptVersion(TFolderData& folder, std::uint16_t version) {
 }
 
 // Adds a topic read from the file; a duplicate is renamed after the user agrees.
-// The name the topic got, or nothing when the read must stop.
-std::optional<std::string> addReadTopic(TFolderData& folder, const std::string& name) {
+// The new entry, or null when the read must stop.
+PvAssociation* addReadTopic(TFolderData& folder, std::string_view name) {
     TTopicDictionary& topics = folder.topics;
-    if (topics.addTopic(name))
-        return name;
+    if (PvAssociation* entry = topics.addTopicEntry(name))
+        return entry;
     if (topics.failed())
-        return std::nullopt;
+        return nullptr;
     std::string renamed;
     for (int number = 2; number <= 999 && renamed.empty(); ++number) {
         std::string candidate = duplicateTopicName(name, number);
@@ -242,15 +271,15 @@ std::optional<std::string> addReadTopic(TFolderData& folder, const std::string& 
     }
     if (renamed.empty()) {
         errorBox("%s", formatText(395, folder.fileName.c_str()));
-        return std::nullopt;
+        return nullptr;
     }
     if (askYesNoCancel(warningTitle(), "%s", formatText(394, ansiToUtf8(renamed).c_str())) !=
         answerYes)
-        return std::nullopt;
-    if (!topics.addTopic(renamed))
-        return std::nullopt;
-    folder.modified = true;
-    return renamed;
+        return nullptr;
+    PvAssociation* entry = topics.addTopicEntry(renamed);
+    if (entry)
+        folder.modified = true;
+    return entry;
 }
 
 } // namespace
@@ -320,24 +349,31 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
         std::string_view trimmed = trimName(stored);
         if (trimmed.empty() || trimmed.find('\0') != std::string_view::npos)
             return reportCorrupted(folder);
-        std::optional<std::string> name = addReadTopic(folder, std::string(trimmed));
-        if (!name)
-            return false;
-        TFileSpec* info = folder.topics.infoOf(*name);
-        if (!in.read(record, recordSize))
-            return reportCorrupted(folder);
-        info->record = decodeRecord(version, record);
-
+        // The rest of the record is read before the topic is added, so that the next
+        // record is fetched meanwhile; a damaged record is still reported after any
+        // question about a duplicate name.
+        const bool recordRead = in.read(record, recordSize);
         std::uint16_t textLength = 0;
-        if (!in.readWord(textLength) || textLength > maxTopicTextLength)
-            return reportCorrupted(folder);
+        const bool lengthRead =
+            recordRead && in.readWord(textLength) && textLength <= maxTopicTextLength;
         const std::int64_t start = in.offset();
-        if (start + textLength > INT32_MAX || !in.skip(textLength))
-            return reportCorrupted(folder);
-        info->textStart = std::int32_t(start);
-        info->textEnd = std::int32_t(start + textLength - 1);
+        const bool textSkipped =
+            lengthRead && start + textLength <= INT32_MAX && in.skip(textLength);
+        if (textSkipped)
+            in.prefetch();
 
-        int index = folder.topics.appendToList(*name);
+        PvAssociation* entry = addReadTopic(folder, trimmed);
+        if (!entry)
+            return false;
+        TFileSpec& info = entry->value;
+        if (recordRead)
+            info.record = decodeRecord(version, record);
+        if (!textSkipped)
+            return reportCorrupted(folder);
+        info.textStart = std::int32_t(start);
+        info.textEnd = std::int32_t(start + textLength - 1);
+
+        int index = folder.topics.appendToList(*entry);
         if (index < 0)
             return false; // out of memory: message 5 has been shown
         ++topicsRead;
@@ -346,6 +382,8 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
         if (topicsRead % 100 == 0)
             watch.showReadProgress(folder, index);
     }
+    if (in.shortened())
+        return reportCorrupted(folder);
     readFolderDesktop(folder, FolderDesktopPart::topics);
     if (version == folderVersion9048)
         folder.modified = true;
@@ -442,7 +480,7 @@ bool rescanTextLocations(TFolderData& folder, int fd) {
     for (;;) {
         std::uint16_t nameLength = 0;
         if (!in.readWord(nameLength) || nameLength == 0)
-            return true;
+            return !in.shortened();
         if (nameLength > maxTopicNameLength || !in.read(nameBytes, nameLength))
             return false;
         std::string name(trimName(std::string_view(nameBytes, nameLength)));

@@ -85,7 +85,8 @@ void setFolderDesktopReader(FolderDesktopReader reader);
 // Reads the whole file from fd (from offset 0) into folder: header (for 9046 the
 // folder's header stays), topics (added and appended to the topic list in file order)
 // and their text locations. Shows messages 74, 75, 76, 120, 394 and 395; false on any
-// failure, leaving folder partly filled.
+// failure, leaving folder partly filled. A file that another process shortens while it
+// is read counts as damaged (76).
 bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer = nullptr);
 
 // Where the writer put one topic's text (list order).

@@ -16,23 +16,7 @@ void PvAssociation::printOn(std::ostream& out) const {
     out << " }\n";
 }
 
-std::size_t TTopicDictionary::NameHash::operator()(std::string_view name) const {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= ansiLowerChar(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
-    }
-    return std::size_t(h ^ (h >> 29));
-}
-
-template <class A, class B>
-bool TTopicDictionary::NameEqual::operator()(const A& a, const B& b) const {
-    return sameTopicName(view(a), view(b));
-}
-
-TTopicDictionary::TTopicDictionary() {
-    topics_.reserve(256);
-}
+TTopicDictionary::TTopicDictionary() = default;
 
 TTopicDictionary::~TTopicDictionary() {
     clear();
@@ -40,8 +24,7 @@ TTopicDictionary::~TTopicDictionary() {
 
 void TTopicDictionary::clear() {
     list_.clear();
-    for (PvAssociation* a : topics_)
-        delete a;
+    topics_.forEach([](PvAssociation* a) { delete a; });
     topics_.clear();
 }
 
@@ -57,8 +40,7 @@ void TTopicDictionary::notifyCountChanged() {
 
 PvAssociation* TTopicDictionary::find(std::string_view name) {
     failed_ = false;
-    auto it = topics_.find(name);
-    return it == topics_.end() ? nullptr : *it;
+    return topics_.find(name);
 }
 
 VTopic* TTopicDictionary::at(int index) {
@@ -74,19 +56,26 @@ void TTopicDictionary::refreshOrder(VTopic& key) {
 }
 
 bool TTopicDictionary::addTopic(std::string_view name, std::string_view textStoreName) {
-    if (find(name))
-        return false;
+    return addTopicEntry(name, textStoreName) != nullptr;
+}
+
+PvAssociation* TTopicDictionary::addTopicEntry(std::string_view name,
+                                               std::string_view textStoreName) {
+    failed_ = false;
+    PvAssociation* added = nullptr;
     try {
+        // One hash of the name: the insert itself tells whether the name is taken.
         auto entry = std::make_unique<PvAssociation>(name, textStoreName);
         entry->key.owner = this;
-        topics_.insert(entry.get());
-        entry.release();
+        if (topics_.insert(entry.get()) != entry.get())
+            return nullptr;
+        added = entry.release();
     } catch (const std::bad_alloc&) {
         reportMemoryShortage();
-        return false;
+        return nullptr;
     }
     notifyCountChanged();
-    return true;
+    return added;
 }
 
 bool TTopicDictionary::removeTopic(std::string_view name) {
@@ -114,10 +103,17 @@ bool TTopicDictionary::renameTopic(std::string_view oldName, std::string_view ne
     PvAssociation* other = find(newName);
     if (other && other != entry)
         return false;
-    // Re-insert through the node handle: no allocation, so the key cannot get lost.
-    auto node = topics_.extract(entry);
-    entry->key.assign(newName);
-    topics_.insert(std::move(node));
+    // Re-inserting right after the erase never allocates, so the key cannot get lost;
+    // when the new name cannot be stored the old one stays (string assign is strong).
+    topics_.erase(entry);
+    try {
+        entry->key.assign(newName);
+    } catch (const std::bad_alloc&) {
+        topics_.insert(entry);
+        reportMemoryShortage();
+        return false;
+    }
+    topics_.insert(entry);
     if (listener_)
         listener_->folderModified();
     return true;
@@ -287,7 +283,7 @@ std::uint16_t TTopicDictionary::stateFlagsAt(int index) {
 }
 
 void TTopicDictionary::resetDesktopState() {
-    for (PvAssociation* entry : topics_) {
+    topics_.forEach([](PvAssociation* entry) {
         TTopicRecord& r = entry->value.record;
         if ((r.stateFlags & TTopicRecord::editorWasOpen) &&
             !(r.stateFlags & TTopicRecord::customPosition))
@@ -295,7 +291,7 @@ void TTopicDictionary::resetDesktopState() {
         r.stateFlags = 0;
         r.desktopValue1 = -1;
         r.desktopValue2 = -1;
-    }
+    });
 }
 
 std::vector<VTopic*> TTopicDictionary::listTopics(std::string_view filter, bool keepIndex) {
@@ -305,15 +301,15 @@ std::vector<VTopic*> TTopicDictionary::listTopics(std::string_view filter, bool 
         result.reserve(filter.empty() ? topics_.size() : 16);
         const std::string lowerFilter = ansiLower(filter);
         std::string lowerName;
-        for (PvAssociation* entry : topics_) {
+        topics_.forEach([&](PvAssociation* entry) {
             if (!filter.empty()) {
                 lowerName = ansiLower(entry->key.name());
                 if (lowerName.find(lowerFilter) == std::string::npos)
-                    continue;
+                    return;
             }
             refreshOrder(entry->key);
             result.push_back(&entry->key);
-        }
+        });
     } catch (const std::bad_alloc&) {
         reportMemoryShortage();
         return {};
@@ -327,24 +323,29 @@ std::vector<VTopic*> TTopicDictionary::listTopics(std::string_view filter, bool 
 }
 
 int TTopicDictionary::listIndexOf(std::string_view name) const {
-    auto it = topics_.find(name);
-    if (it == topics_.end() || !(*it)->inList)
+    const PvAssociation* entry = topics_.find(name);
+    if (!entry || !entry->inList)
         return -1;
-    auto pos = std::find(list_.begin(), list_.end(), &(*it)->key);
+    auto pos = std::find(list_.begin(), list_.end(), &entry->key);
     return pos == list_.end() ? -1 : int(pos - list_.begin());
 }
 
 int TTopicDictionary::appendToList(std::string_view name) {
     PvAssociation* entry = find(name);
-    if (!entry || entry->inList)
+    return entry ? appendToList(*entry) : -1;
+}
+
+int TTopicDictionary::appendToList(PvAssociation& entry) {
+    failed_ = false;
+    if (entry.inList || entry.key.owner != this)
         return -1;
     try {
-        list_.push_back(&entry->key);
+        list_.push_back(&entry.key);
     } catch (const std::bad_alloc&) {
         reportMemoryShortage();
         return -1;
     }
-    entry->inList = true;
+    entry.inList = true;
     return int(list_.size()) - 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "folder/file_spec.h"
 #include "folder/topic.h"
+#include "folder/topic_name_table.h"
 #include "folder/topic_record.h"
 
 #include <cstddef>
@@ -71,10 +72,14 @@ public:
     // Adds a topic with default record; false when the name exists (case ignored) or
     // memory ran out. The topic is not in the topic list until inserted there.
     bool addTopic(std::string_view name, std::string_view textStoreName = {});
+    // addTopic giving the new entry, so that a caller filling it needs no lookup; null
+    // when the name exists (failed() false) or memory ran out (failed() true).
+    PvAssociation* addTopicEntry(std::string_view name, std::string_view textStoreName = {});
     // Removes the topic and its list entry; false when not found.
     bool removeTopic(std::string_view name);
-    // False when newName is another topic's name; true (and nothing done) when oldName
-    // is not a topic. The key keeps its list place.
+    // False when newName is another topic's name, or when memory ran out (message 5, the
+    // old name stays); true (and nothing done) when oldName is not a topic. The key keeps
+    // its list place.
     bool renameTopic(std::string_view oldName, std::string_view newName);
     // Removes every topic.
     void clear();
@@ -124,6 +129,8 @@ public:
     // Appends the topic to the list (while loading); returns its index, -1 when the
     // name is not a topic or is in the list already.
     int appendToList(std::string_view name);
+    // The same for an entry of this dictionary, without a lookup.
+    int appendToList(PvAssociation& entry);
     // Inserts the topic at index (clamped). In user order every entry from index on
     // gets its position as order word 0 (key and record word 8).
     int insertIntoList(std::string_view name, int index);
@@ -141,25 +148,13 @@ public:
     // (folder/topic_text_store.h) provides it.
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-        std::size_t operator()(const PvAssociation* a) const { return (*this)(a->key.name()); }
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        static std::string_view view(std::string_view s) { return s; }
-        static std::string_view view(const PvAssociation* a) { return a->key.name(); }
-        template <class A, class B> bool operator()(const A& a, const B& b) const;
-    };
-
     PvAssociation* find(std::string_view name);
     VTopic* at(int index);
     void refreshOrder(VTopic& key);
     void notifyCountChanged();
     void reportMemoryShortage();
 
-    std::unordered_set<PvAssociation*, NameHash, NameEqual> topics_;
+    TopicNameTable topics_;
     std::vector<VTopic*> list_;
     TTopicDictionaryListener* listener_ = nullptr;
     bool failed_ = false;

@@ -55,7 +55,7 @@ std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
                                                          const std::string& folderName) {
     std::unique_ptr<TTopicTextReader> reader(new (std::nothrow) TTopicTextReader);
     if (!reader) {
-        errorBox(loadText(5));
+        errorBox("%s", loadText(5));
         return nullptr;
     }
     if (spec.textInFolderFile()) {
@@ -87,7 +87,7 @@ std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
     // Five spare bytes: room for a terminating zero and an added line break.
     reader->buffer_.reset(new (std::nothrow) char[reader->bufferSize_ + 5]);
     if (!reader->buffer_) {
-        errorBox(loadText(5));
+        errorBox("%s", loadText(5));
         return nullptr;
     }
     reader->finished_ = length <= 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <sstream>
 
 namespace tarn {
@@ -37,6 +39,70 @@ TEST(TopicDictionary, NamesDifferingInCaseAreOneTopic) {
     EXPECT_FALSE(topics.removeTopic("Budget"));
     EXPECT_EQ(listener.counts, 2);
     EXPECT_EQ(topics.count(), 0u);
+}
+
+TEST(TopicDictionary, AddedEntryIsReturnedAndAppendedWithoutLookup) {
+    TTopicDictionary topics;
+    PvAssociation* entry = topics.addTopicEntry("Budget", "/tmp/w/B");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(&entry->key, topics.findKey("BUDGET"));
+    EXPECT_EQ(entry->key.info, &entry->value);
+    EXPECT_EQ(entry->value.textStoreName(), "/tmp/w/B");
+    EXPECT_EQ(topics.addTopicEntry("budget"), nullptr);
+    EXPECT_FALSE(topics.failed());
+    EXPECT_EQ(topics.appendToList(*entry), 0);
+    EXPECT_EQ(topics.appendToList(*entry), -1); // in the list already
+    EXPECT_EQ(topics.listIndexOf("budget"), 0);
+    TTopicDictionary other;
+    PvAssociation* foreign = other.addTopicEntry("Budget");
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(topics.appendToList(*foreign), -1);
+    EXPECT_EQ(topics.listCount(), 1);
+}
+
+// Enough topics for the lookup table to grow several times, with removals and renames
+// in between (removal moves later entries back): every name stays findable.
+TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
+    TTopicDictionary topics;
+    std::map<std::string, std::string> expected; // lower-case name -> stored name
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = (i % 2 ? "Topic " : "TOPIC ") + std::to_string(i);
+        ASSERT_TRUE(topics.addTopic(name));
+        expected[lower(name)] = name;
+    }
+    for (int i = 0; i < 3000; i += 3) {
+        std::string name = "topic " + std::to_string(i);
+        ASSERT_TRUE(topics.removeTopic(name)) << name;
+        expected.erase(name);
+    }
+    for (int i = 1; i < 3000; i += 5) {
+        std::string oldName = "topic " + std::to_string(i);
+        std::string newName = "Renamed " + std::to_string(i);
+        ASSERT_TRUE(topics.renameTopic(oldName, newName));
+        if (expected.erase(oldName))
+            expected[lower(newName)] = newName;
+    }
+    for (int i = 0; i < 3000; i += 6) {
+        std::string name = "Topic " + std::to_string(i) + " again";
+        ASSERT_TRUE(topics.addTopic(name));
+        expected[lower(name)] = name;
+    }
+    ASSERT_EQ(topics.count(), expected.size());
+    EXPECT_EQ(topics.listTopics().size(), expected.size());
+    for (const auto& [key, name] : expected) {
+        const VTopic* found = topics.findKey(key);
+        ASSERT_NE(found, nullptr) << key;
+        EXPECT_EQ(found->name(), name);
+    }
+    for (int i = 0; i < 3000; i += 3)
+        EXPECT_EQ(topics.findKey("Topic " + std::to_string(i)), nullptr) << i;
+    for (int i = 1; i < 3000; i += 5)
+        EXPECT_EQ(topics.findKey("topic " + std::to_string(i)), nullptr) << i;
 }
 
 TEST(TopicDictionary, NewTopicsGetTheDefaultRecord) {
