@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folder/file_spec.h"
+#include "folder/topic_info.h"
 #include "folder/topic.h"
 #include "folder/topic_name_table.h"
 #include "folder/topic_record.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folder/file_spec.h"
+#include "folder/topic_info.h"
 #include "platform/locked_file.h"
 
 #include <cstddef>
