@@ -219,15 +219,6 @@ std::size_t headerBytes(std::uint16_t version) {
     return version == folderVersion9046 ? 0 : TFolderHeader::oldSize;
 }
 
-std::string_view trimName(std::string_view name) {
-    auto isBlank = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; };
-    while (!name.empty() && isBlank(name.front()))
-        name.remove_prefix(1);
-    while (!name.empty() && isBlank(name.back()))
-        name.remove_suffix(1);
-    return name;
-}
-
 bool reportCorrupted(const TFolderData& folder) {
     errorBox("%s", formatText(76, folder.fileName.c_str()));
     return false;
@@ -326,8 +317,9 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
         readFolderDesktop(folder, FolderDesktopPart::header);
         folder.header.userOrder = userOrder;
     }
+    // The title is Windows-1252 and the file name UTF-8: compare them in one code page.
     if (!folder.header.printTitle.empty() &&
-        sameTopicName(folder.header.printTitle.str(), folder.fileName))
+        sameTopicName(folder.header.printTitle.str(), utf8ToAnsi(folder.fileName)))
         folder.header.printTitle.assign("");
     folder.topics.setUserOrder(folder.header.userOrder != 0);
     watch.headerRead(folder);
@@ -346,7 +338,7 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
         // A name this program cannot have written (empty after trimming, or holding a
         // zero byte) means the record boundaries are lost.
         std::string_view stored(nameBytes, nameLength);
-        std::string_view trimmed = trimName(stored);
+        std::string_view trimmed = trimTopicName(stored);
         if (trimmed.empty() || trimmed.find('\0') != std::string_view::npos)
             return reportCorrupted(folder);
         // The rest of the record is read before the topic is added, so that the next
@@ -384,6 +376,8 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
     }
     if (in.shortened())
         return reportCorrupted(folder);
+    // The topic list keeps its order mode's order whatever order the file had.
+    folder.topics.sortList();
     readFolderDesktop(folder, FolderDesktopPart::topics);
     if (version == folderVersion9048)
         folder.modified = true;
@@ -483,7 +477,7 @@ bool rescanTextLocations(TFolderData& folder, int fd) {
             return !in.shortened();
         if (nameLength > maxTopicNameLength || !in.read(nameBytes, nameLength))
             return false;
-        std::string name(trimName(std::string_view(nameBytes, nameLength)));
+        std::string name(trimTopicName(std::string_view(nameBytes, nameLength)));
         VTopic* key = folder.topics.findKey(name);
         // A duplicate was renamed when the file was read: the same numbered names.
         for (int number = 2; key && seen.count(key) && number <= 999; ++number)

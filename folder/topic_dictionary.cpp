@@ -186,6 +186,13 @@ bool setFlags(TTopicRecord* record, bool wordWrap, bool autoIndent) {
     record->autoIndent = autoIndent ? 1 : 0;
     return true;
 }
+bool getFlags(const TTopicRecord* record, bool& wordWrap, bool& autoIndent) {
+    if (!record)
+        return false;
+    wordWrap = record->wordWrap != 0;
+    autoIndent = record->autoIndent != 0;
+    return true;
+}
 bool addState(TTopicRecord* record, std::uint16_t bits) {
     if (!record)
         return false;
@@ -205,12 +212,7 @@ bool TTopicDictionary::setEditorFlags(std::string_view name, bool wordWrap, bool
 }
 
 bool TTopicDictionary::getEditorFlags(std::string_view name, bool& wordWrap, bool& autoIndent) {
-    TTopicRecord* record = recordOf(name);
-    if (!record)
-        return false;
-    wordWrap = record->wordWrap != 0;
-    autoIndent = record->autoIndent != 0;
-    return true;
+    return getFlags(recordOf(name), wordWrap, autoIndent);
 }
 
 bool TTopicDictionary::setStateFlags(std::string_view name, std::uint16_t bits) {
@@ -267,6 +269,10 @@ bool TTopicDictionary::setTextLocationAt(int index, std::int32_t start, std::int
 
 bool TTopicDictionary::setEditorFlagsAt(int index, bool wordWrap, bool autoIndent) {
     return setFlags(recordAt(index), wordWrap, autoIndent);
+}
+
+bool TTopicDictionary::getEditorFlagsAt(int index, bool& wordWrap, bool& autoIndent) {
+    return getFlags(recordAt(index), wordWrap, autoIndent);
 }
 
 bool TTopicDictionary::setStateFlagsAt(int index, std::uint16_t bits) {
@@ -409,6 +415,14 @@ bool TTopicDictionary::setList(const std::vector<VTopic*>& keys) {
     return true;
 }
 
+void TTopicDictionary::sortList() {
+    for (VTopic* key : list_)
+        refreshOrder(*key);
+    auto less = [](const VTopic* a, const VTopic* b) { return a->isLessThan(*b); };
+    if (!std::is_sorted(list_.begin(), list_.end(), less))
+        std::stable_sort(list_.begin(), list_.end(), less);
+}
+
 void TTopicDictionary::renumberPositions(int from) {
     if (!userOrder_)
         return;
@@ -420,12 +434,17 @@ void TTopicDictionary::renumberPositions(int from) {
     }
 }
 
-std::string normalizeTopicName(std::string_view name) {
+std::string_view trimTopicName(std::string_view name) {
     auto isBlank = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; };
     while (!name.empty() && isBlank(name.front()))
         name.remove_prefix(1);
     while (!name.empty() && isBlank(name.back()))
         name.remove_suffix(1);
+    return name;
+}
+
+std::string normalizeTopicName(std::string_view name) {
+    name = trimTopicName(name);
     if (name.size() > 255)
         name = name.substr(0, 255);
     return std::string(name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "folder/topic_info.h"
 #include "folder/topic.h"
+#include "folder/topic_info.h"
 #include "folder/topic_name_table.h"
 #include "folder/topic_record.h"
 
@@ -108,6 +108,7 @@ public:
     bool setTextStoreNameAt(int index, std::string_view textStoreName);
     bool setTextLocationAt(int index, std::int32_t start, std::int32_t end);
     bool setEditorFlagsAt(int index, bool wordWrap, bool autoIndent);
+    bool getEditorFlagsAt(int index, bool& wordWrap, bool& autoIndent);
     bool setStateFlagsAt(int index, std::uint16_t bits);
     bool clearStateFlagsAt(int index, std::uint16_t bits);
     std::uint16_t stateFlagsAt(int index);
@@ -143,6 +144,9 @@ public:
     bool setList(const std::vector<VTopic*>& keys);
     // In user order: order word 0 of every entry from `from` on becomes its position.
     void renumberPositions(int from = 0);
+    // Orders the list by VTopic::isLessThan, keeping the order of equal keys (a list
+    // that is in order already costs one pass). Positions are left as they are.
+    void sortList();
 
     // Opening a reader over a topic's text needs the folder's file: the text store
     // (folder/topic_text_store.h) provides it.
@@ -161,8 +165,10 @@ private:
     bool userOrder_ = true;
 };
 
-// Name normalisation before adding or renaming: trims TAB, LF, CR and space from both
-// ends and cuts what remains to 255 bytes. An empty result is refused by the caller.
+// The name without the TAB, LF, CR and space characters at both ends.
+std::string_view trimTopicName(std::string_view name);
+// Name normalisation before adding or renaming: trims the name and cuts what remains to
+// 255 bytes. An empty result is refused by the caller.
 std::string normalizeTopicName(std::string_view name);
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <random>
 
 namespace tarn {
 namespace {
@@ -32,7 +33,8 @@ FolderFileDescription sampleFolder(std::uint16_t version = 9049) {
     d.addTopic("Budget", "Rent\r\nFood\r\n", wordsWith({{8, 0}, {2, 40}, {4, 300}, {15, 1}}));
     d.addTopic("Empty", "", wordsWith({{8, 1}}));
     d.addTopic("R\xE9sum\xE9 \x80 \x9C", "Caf\xE9\r\n", wordsWith({{8, 2}, {0, 1}}));
-    d.addTopic(std::string(255, 'L'), "long\r\n", wordsWith({{8, 3}, {16, 7}, {17, 9}}));
+    // In name order as well, so that the list keeps this order in both order modes.
+    d.addTopic(std::string(255, 'Z'), "long\r\n", wordsWith({{8, 3}, {16, 7}, {17, 9}}));
     return d;
 }
 
@@ -211,6 +213,33 @@ TEST(FolderFileRead, TrimsNames) {
     EXPECT_EQ(read.folder->topics.keyAt(0)->name(), "Padded");
 }
 
+TEST(FolderFileRead, ListFollowsTheOrderModeWhateverTheFileOrder) {
+    const struct {
+        std::uint16_t userOrder;
+        std::vector<std::pair<std::string, std::uint16_t>> topics; // name, position
+        std::vector<std::string> listed;
+    } cases[] = {
+        {0, {{"banana", 0}, {"Apple", 1}, {"cherry", 2}}, {"Apple", "banana", "cherry"}},
+        {1, {{"banana", 2}, {"Apple", 0}, {"cherry", 1}}, {"Apple", "cherry", "banana"}},
+        {1, {{"b", 5}, {"C", 5}, {"a", 5}}, {"a", "b", "C"}},
+        {1, {{"in order", 0}, {"also", 1}}, {"in order", "also"}},
+    };
+    for (const auto& c : cases) {
+        FolderFileDescription d;
+        d.setHeaderWord(headerAt::userOrder, c.userOrder);
+        for (const auto& [name, position] : c.topics)
+            d.addTopic(name, name + "\r\n", wordsWith({{8, position}}));
+        MessageLog log;
+        ReadFolder read(buildFolderFile(d));
+        ASSERT_TRUE(read.ok);
+        ASSERT_EQ(read.folder->topics.listCount(), int(c.listed.size()));
+        for (int i = 0; i < int(c.listed.size()); ++i) {
+            EXPECT_EQ(read.folder->topics.keyAt(i)->name(), c.listed[std::size_t(i)]);
+            EXPECT_EQ(read.textAt(i), c.listed[std::size_t(i)] + "\r\n");
+        }
+    }
+}
+
 TEST(FolderFileRead, DuplicatesAreRenamedAfterAsking) {
     FolderFileDescription d;
     d.addTopic("Notes", "1\r\n").addTopic("NOTES", "2\r\n").addTopic("notes", "3\r\n");
@@ -225,11 +254,16 @@ TEST(FolderFileRead, DuplicatesAreRenamedAfterAsking) {
         EXPECT_NE(log.body(0).find("'NOTES (Part 002.00)'"), std::string::npos);
         EXPECT_TRUE(read.folder->modified);
         TTopicDictionary& t = read.folder->topics;
-        EXPECT_EQ(t.keyAt(1)->name(), "NOTES (Part 002.00)");
-        EXPECT_EQ(t.keyAt(2)->name(), "notes (Part 003.00)");
-        EXPECT_EQ(t.keyAt(4)->name(), std::string(241, 'D') + " (Part 002.00)");
-        EXPECT_EQ(t.keyAt(4)->name().size(), 255u);
-        EXPECT_EQ(read.textAt(2), "3\r\n");
+        const std::string renamedLong = std::string(241, 'D') + " (Part 002.00)";
+        EXPECT_EQ(renamedLong.size(), 255u);
+        // The list is in name order: a renamed long name sorts before its original.
+        const std::vector<std::string> listed = {renamedLong, std::string(250, 'D'), "Notes",
+                                                 "NOTES (Part 002.00)", "notes (Part 003.00)"};
+        ASSERT_EQ(t.listCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(t.keyAt(i)->name(), listed[std::size_t(i)]) << i;
+        EXPECT_EQ(read.textAt(4), "3\r\n");
+        EXPECT_EQ(read.textAt(0), "5\r\n");
     }
     {
         MessageLog log(answerNo);
@@ -296,17 +330,39 @@ TEST(FolderFileRead, OlderVersionsConvertHeaderAndRecords) {
 
 TEST(FolderFileRead, PrintTitleEqualToTheFileNameIsCleared) {
     const struct {
-        const char* title;
+        const char* fileName; // UTF-8, as the system gives it
+        const char* title;    // Windows-1252, as the header holds it
         const char* after;
-    } cases[] = {{"/data/TEST.TRN", ""}, {"/DATA/test.trn", ""}, {"Other", "Other"}};
+    } cases[] = {
+        {fixtureName, "/data/TEST.TRN", ""},
+        {fixtureName, "/DATA/test.trn", ""},
+        {fixtureName, "Other", "Other"},
+        {"/data/Caf\xC3\xA9.TRN", "/DATA/CAF\xC9.TRN", ""},
+        {"/data/Caf\xC3\xA9.TRN", "/data/Caf\xC3\xA9.TRN", "/data/Caf\xC3\xA9.TRN"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
         FolderFileDescription d;
         d.setHeaderText(headerAt::printTitle, 81, c.title);
         MessageLog log;
-        ReadFolder read(buildFolderFile(d));
-        ASSERT_TRUE(read.ok);
-        EXPECT_EQ(read.folder->header.printTitle.str(), c.after);
+        TFolderData folder;
+        folder.fileName = c.fileName;
+        const int fd = memoryFile(buildFolderFile(d));
+        EXPECT_TRUE(readFolderFile(folder, fd));
+        ::close(fd);
+        EXPECT_EQ(folder.header.printTitle.str(), c.after);
     }
+}
+
+// A stored 99 (restore the desktop for one opening) reaches the opening folder, which
+// restores the desktop once and then turns it back to 0.
+TEST(FolderFileRead, KeepsATemporaryDesktopRestore) {
+    FolderFileDescription d;
+    d.setHeaderWord(headerAt::restoreDesktop, 99);
+    MessageLog log;
+    ReadFolder read(buildFolderFile(d));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.folder->header.restoreDesktop, TFolderHeader::restoreDesktopTemporarily);
 }
 
 struct CountingObserver : TFolderFileObserver {
@@ -374,6 +430,52 @@ TEST(FolderFileWrite, MatchesAnIndependentConstruction) {
     TFolderRangeTextSource texts(read.fd, fixtureName);
     EXPECT_EQ(writeToBytes(*read.folder, texts), bytes);
     EXPECT_TRUE(log.requests().empty());
+}
+
+// Whatever a 9049 file holds in its header (reserved ranges, bytes after the zero of a
+// text field), names (every Windows-1252 byte, 255 bytes long) and records comes back
+// byte for byte.
+TEST(FolderFileWrite, EveryByteOfA9049FileSurvives) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte += char(c); // 255 bytes; the blanks are inside, not at the ends
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto randomByte = [&random] { return std::uint8_t(random() & 0xFF); };
+        FolderFileDescription d;
+        d.saveCounter = std::uint16_t(random());
+        for (std::uint8_t& b : d.header)
+            b = randomByte();
+        d.setHeaderByte(headerAt::printTitle, 'P'); // never the file's own name
+        // User order with rising positions, so that the list keeps the file's order.
+        d.setHeaderWord(headerAt::userOrder, 1);
+        d.addTopic(everyByte, "first\r\n", wordsWith({{8, 0}}));
+        for (int k = 0; k < 6; ++k) {
+            std::string name(k % 2 ? 255 : 1 + 40 * k, 'x');
+            for (std::size_t j = 0; j < name.size(); ++j)
+                name[j] = char(0x80 + (j * 7 + std::size_t(k) * 13) % 128);
+            name.back() = char('0' + k); // names differ also when folded
+            std::string text;
+            for (int j = 0; j < 200 * k; ++j)
+                text += char(randomByte());
+            if (k != 0)
+                text += "\n"; // the writer adds nothing after a final LF
+            RecordWords words;
+            for (std::uint16_t& w : words)
+                w = std::uint16_t(random());
+            words[8] = std::uint16_t(k + 1);
+            d.addTopic(name, text, words);
+        }
+        const std::string bytes = buildFolderFile(d);
+        MessageLog log;
+        ReadFolder read(bytes);
+        ASSERT_TRUE(read.ok);
+        ASSERT_EQ(read.folder->topics.listCount(), 7);
+        TFolderRangeTextSource texts(read.fd, fixtureName);
+        EXPECT_EQ(writeToBytes(*read.folder, texts), bytes);
+        EXPECT_TRUE(log.requests().empty());
+    }
 }
 
 TEST(FolderFileWrite, RoundTripsEveryVersion) {

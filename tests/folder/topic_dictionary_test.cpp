@@ -282,6 +282,11 @@ TEST(TopicDictionary, RecordAccessorsByNameAndIndex) {
     EXPECT_TRUE(topics.getEditorFlags("T", wrap, indent));
     EXPECT_TRUE(wrap);
     EXPECT_FALSE(indent);
+    EXPECT_TRUE(topics.setEditorFlagsAt(0, false, true));
+    EXPECT_TRUE(topics.getEditorFlagsAt(0, wrap, indent));
+    EXPECT_FALSE(wrap);
+    EXPECT_TRUE(indent);
+    EXPECT_FALSE(topics.getEditorFlagsAt(1, wrap, indent));
     EXPECT_TRUE(topics.setStateFlags("T", 1 | 16));
     EXPECT_TRUE(topics.clearStateFlagsAt(0, 16));
     EXPECT_EQ(topics.stateFlags("T"), 1);
