@@ -49,12 +49,7 @@ QDialog* makeSearchDialog(bool replace, QWidget* owner) {
         checkBox(dialog, layout, "All &Occurrences", allOccurrencesControl);
         checkBox(dialog, layout, "&Prompt On Replace", promptOnReplaceControl);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancelButtons(dialog, layout);
     return dialog;
 }
 

@@ -54,12 +54,7 @@ QDialog* makeInputDialog(const DialogRequest& request, QWidget* owner) {
         field->installEventFilter(new CaretAtEndOnFocus(field));
     prompt->setBuddy(field);
     layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancelButtons(dialog, layout);
     field->setFocus();
     return dialog;
 }

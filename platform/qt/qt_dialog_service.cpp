@@ -3,7 +3,10 @@
 #include "platform/qt/dialog_fields.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QVariant>
 #include <map>
 #include <utility>
@@ -61,6 +64,15 @@ QWidget* findControl(QWidget* dialog, int id) {
         if (controlId(child) == id)
             return child;
     return nullptr;
+}
+
+void addOkCancelButtons(QDialog* dialog, QBoxLayout* layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
 }
 
 QWidget* dialogOwner() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class QBoxLayout;
 class QWidget;
 
 namespace tarn {
@@ -26,6 +27,9 @@ QWidget* dialogOwner();
 void setControlId(QWidget* control, int id);
 int controlId(const QWidget* control);
 QWidget* findControl(QWidget* dialog, int id);
+
+// Adds OK (id 1, accepts) and Cancel (id 2, rejects) buttons to the dialog's layout.
+void addOkCancelButtons(QDialog* dialog, QBoxLayout* layout);
 
 // Shows real dialogs: the registered factory builds the widget, the request's fields
 // are put into the controls by id, the dialog runs modally over the owner (the
