@@ -50,7 +50,7 @@ void reportUnexpectedReadError(int fd, const std::string& folderName) {
 
 TTopicTextReader::~TTopicTextReader() = default;
 
-std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
+std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& info,
                                                          const LockedFile& folderFile,
                                                          const std::string& folderName) {
     std::unique_ptr<TTopicTextReader> reader(new (std::nothrow) TTopicTextReader);
@@ -58,10 +58,10 @@ std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
         errorBox("%s", loadText(5));
         return nullptr;
     }
-    if (spec.textInFolderFile()) {
+    if (info.textInFolderFile()) {
         reader->fd_ = folderFile.fd();
-        reader->start_ = spec.textStart;
-        reader->end_ = spec.textEnd;
+        reader->start_ = info.textStart;
+        reader->end_ = info.textEnd;
         // Another program may have changed the file, or the offsets are wrong: never
         // deliver bytes that are not this topic's text.
         if (!lengthWordMatches(reader->fd_, reader->start_, reader->end_)) {
@@ -69,7 +69,7 @@ std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& spec,
             return nullptr;
         }
     } else {
-        const std::string& name = spec.textStoreName();
+        const std::string& name = info.textStoreName();
         std::int64_t size = -1;
         if (reader->ownFile_.open(name, FileAccess::readOnly) == FileOpenResult::ok)
             size = reader->ownFile_.size();
@@ -140,18 +140,18 @@ std::size_t TTopicTextReader::readLine(char* buffer, std::size_t size, bool conv
     return out;
 }
 
-bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
+bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
                    const std::string& folderName, std::string& text) {
     text.clear();
-    if (!spec.textInFolderFile()) {
-        auto reader = TTopicTextReader::open(spec, folderFile, folderName);
+    if (!info.textInFolderFile()) {
+        auto reader = TTopicTextReader::open(info, folderFile, folderName);
         if (!reader)
             return false;
         std::size_t n = 0;
         while (const char* chunk = reader->readChunk(&n))
             text.append(chunk, n);
         if (reader->failed()) {
-            errorBox(loadText(26), loadText(81), spec.textStoreName().c_str());
+            errorBox(loadText(26), loadText(81), info.textStoreName().c_str());
             return false;
         }
         return true;
@@ -159,7 +159,7 @@ bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
     // The length word and the text in one read (saving reads every text this way), with
     // the same check as a reader makes.
     int fd = folderFile.fd();
-    std::int64_t start = spec.textStart, length = std::int64_t(spec.textEnd) - start + 1;
+    std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
     bool ok = fd >= 0 && start >= 2 && length >= 0 && length <= 0xFFFF;
     if (ok) {
         text.resize(std::size_t(length) + 2);
@@ -175,18 +175,18 @@ bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
     return true;
 }
 
-bool TFolderTextSequence::read(const TFileSpec& spec, std::string& text) {
-    std::int64_t start = spec.textStart, length = std::int64_t(spec.textEnd) - start + 1;
+bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
+    std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
     int fd = folderFile_.fd();
-    if (!spec.textInFolderFile() || fd < 0 || start < 2 || length < 0 || length > 0xFFFF ||
+    if (!info.textInFolderFile() || fd < 0 || start < 2 || length < 0 || length > 0xFFFF ||
         std::size_t(length) + 2 > windowSize)
-        return readTopicText(spec, folderFile_, folderName_, text);
+        return readTopicText(info, folderFile_, folderName_, text);
     std::int64_t from = start - 2, to = start + length; // the length word and the text
     if (from < windowStart_ || to > windowStart_ + std::int64_t(windowLength_)) {
         if (!window_) {
             window_.reset(new (std::nothrow) char[windowSize]);
             if (!window_)
-                return readTopicText(spec, folderFile_, folderName_, text);
+                return readTopicText(info, folderFile_, folderName_, text);
         }
         std::int64_t got = readAt(fd, window_.get(), windowSize, from);
         windowStart_ = from;

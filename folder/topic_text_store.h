@@ -26,13 +26,13 @@ public:
     TTopicTextReader(const TTopicTextReader&) = delete;
     TTopicTextReader& operator=(const TTopicTextReader&) = delete;
 
-    // A reader over the text that spec names. A range in the folder file is checked
+    // A reader over the text that info names. A range in the folder file is checked
     // against the length word stored before it (message 417 with 418 and 419 on a
     // mismatch); a working file that cannot be opened gives message 26. folderFile is
     // the open folder file (not owned, may be closed when every text is in working
     // files); folderName is used in messages. Null on failure, after the message.
     static std::unique_ptr<TTopicTextReader>
-    open(const TFileSpec& spec, const LockedFile& folderFile, const std::string& folderName);
+    open(const TFileSpec& info, const LockedFile& folderFile, const std::string& folderName);
 
     // The next min(remaining, buffer size) bytes, zero-terminated, and their count in
     // *count; null when finished. A read error or a short read ends the text early
@@ -76,7 +76,7 @@ private:
 
 // Reads the whole text of a topic into text; false (after the message) on failure.
 // Used where a whole text is needed at once (the editor, the command-line tool).
-bool readTopicText(const TFileSpec& spec, const LockedFile& folderFile,
+bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
                    const std::string& folderName, std::string& text);
 
 // Reads the texts of a folder one after another, as saving does: texts in the folder
@@ -91,7 +91,7 @@ public:
     TFolderTextSequence(const LockedFile& folderFile, const std::string& folderName)
         : folderFile_(folderFile), folderName_(folderName) {}
     // The whole text of the topic into text; false after the message.
-    bool read(const TFileSpec& spec, std::string& text);
+    bool read(const TFileSpec& info, std::string& text);
 
 private:
     const LockedFile& folderFile_;
