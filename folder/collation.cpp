@@ -13,25 +13,6 @@ struct Weights {
     std::uint8_t secondary = 0;
 };
 
-constexpr unsigned char lowerOf(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 32;
-    switch (c) {
-    case 0x8A:
-        return 0x9A; // Š
-    case 0x8C:
-        return 0x9C; // Œ
-    case 0x8E:
-        return 0x9E; // Ž
-    case 0x9F:
-        return 0xFF; // Ÿ
-    default:
-        return c;
-    }
-}
-
 // The base letter of a lower-case Windows-1252 letter, 0 for anything else.
 constexpr char baseLetter(unsigned char c) {
     if (c >= 'a' && c <= 'z')
@@ -75,19 +56,16 @@ constexpr bool isIgnorable(unsigned char c) {
 }
 
 struct Tables {
-    std::array<unsigned char, 256> lower{};
     std::array<Weights, 256> weights{};
 };
 
 constexpr Tables makeTables() {
     Tables t{};
-    for (int c = 0; c < 256; ++c)
-        t.lower[c] = lowerOf(static_cast<unsigned char>(c));
     // Weight ranges: symbols 1.., digits after them, letters a-z after the digits,
     // then þ and µ.
     std::uint8_t next = 1;
     for (int c = 0; c < 256; ++c) {
-        unsigned char l = t.lower[c];
+        unsigned char l = ansiLowerChar(c);
         if (l != c)
             continue; // an upper-case letter; takes the weights of its lower case
         bool symbol = !isIgnorable(l) && !(l >= '0' && l <= '9') && baseLetter(l) == 0 &&
@@ -105,7 +83,7 @@ constexpr Tables makeTables() {
     t.weights[0xB3] = {std::uint8_t(digit0 + 3), 0, 0xB3};
     for (int c = 0; c < 256; ++c) {
         char base = baseLetter(static_cast<unsigned char>(c));
-        if (base != 0 && t.lower[c] == c)
+        if (base != 0 && ansiLowerChar(c) == c)
             t.weights[c] = {std::uint8_t(letterA + (base - 'a')), 0,
                             std::uint8_t(c < 0x80 ? 0 : c)};
     }
@@ -116,8 +94,8 @@ constexpr Tables makeTables() {
     t.weights[0xFE] = {std::uint8_t(letterA + 26), 0, 0}; // þ after z
     t.weights[0xB5] = {std::uint8_t(letterA + 27), 0, 0}; // µ
     for (int c = 0; c < 256; ++c)
-        if (t.lower[c] != c)
-            t.weights[c] = t.weights[t.lower[c]];
+        if (ansiLowerChar(c) != c)
+            t.weights[c] = t.weights[ansiLowerChar(c)];
     return t;
 }
 
@@ -162,7 +140,7 @@ private:
 // The last level: the folded bytes, an ignorable byte after every other, so that
 // "coop" sorts before "co-op".
 int tertiaryWeight(unsigned char c) {
-    return (isIgnorable(c) ? 0x100 : 0) | tables.lower[c];
+    return (isIgnorable(c) ? 0x100 : 0) | ansiLowerChar(c);
 }
 
 int compareFolded(std::string_view a, std::string_view b) {
@@ -178,32 +156,12 @@ int compareFolded(std::string_view a, std::string_view b) {
 
 } // namespace
 
-namespace detail {
-const unsigned char ansiLowerTable[256] = {
-#define ROW(n)                                                                                     \
-    tables.lower[n], tables.lower[n + 1], tables.lower[n + 2], tables.lower[n + 3],                \
-        tables.lower[n + 4], tables.lower[n + 5], tables.lower[n + 6], tables.lower[n + 7]
-    ROW(0),   ROW(8),   ROW(16),  ROW(24),  ROW(32),  ROW(40),  ROW(48),  ROW(56),
-    ROW(64),  ROW(72),  ROW(80),  ROW(88),  ROW(96),  ROW(104), ROW(112), ROW(120),
-    ROW(128), ROW(136), ROW(144), ROW(152), ROW(160), ROW(168), ROW(176), ROW(184),
-    ROW(192), ROW(200), ROW(208), ROW(216), ROW(224), ROW(232), ROW(240), ROW(248),
-#undef ROW
-};
-} // namespace detail
-
-std::string ansiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = char(tables.lower[static_cast<unsigned char>(c)]);
-    return out;
-}
-
 bool sameTopicName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (tables.lower[static_cast<unsigned char>(a[i])] !=
-            tables.lower[static_cast<unsigned char>(b[i])])
+        if (ansiLowerChar(static_cast<unsigned char>(a[i])) !=
+            ansiLowerChar(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ansi_case.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,10 +13,6 @@
 // exactly when they differ in case only. Fixed tables, no locale.
 namespace tarn {
 
-// The lower-case form of a Windows-1252 byte (A-Z, À-Þ except ×, Š, Œ, Ž, Ÿ).
-inline unsigned char ansiLowerChar(unsigned char c);
-std::string ansiLower(std::string_view text);
-
 // True when the names differ in case only.
 bool sameTopicName(std::string_view a, std::string_view b);
 
@@ -23,12 +21,5 @@ int compareTopicNames(std::string_view a, std::string_view b);
 
 // A byte string whose plain byte comparison orders like compareTopicNames.
 std::string collationKey(std::string_view name);
-
-namespace detail {
-extern const unsigned char ansiLowerTable[256];
-}
-inline unsigned char ansiLowerChar(unsigned char c) {
-    return detail::ansiLowerTable[c];
-}
 
 } // namespace tarn

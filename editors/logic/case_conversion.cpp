@@ -60,28 +60,6 @@ QString convert(QStringView text, bool upper) {
     return out;
 }
 
-// Byte tables built once from the character mapping.
-std::array<char, 256> byteTable(bool upper) {
-    std::array<char, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        const std::string byte(1, char(b));
-        const QString mapped = convert(QString::fromStdString(ansiToUtf8(byte)), upper);
-        const std::string back = utf8ToAnsi(mapped.toStdString());
-        table[b] = back.size() == 1 ? back[0] : char(b);
-    }
-    return table;
-}
-
-std::string convertBytes(std::string_view bytes, bool upper) {
-    static const std::array<char, 256> lower = byteTable(false);
-    static const std::array<char, 256> upperTable = byteTable(true);
-    const auto& table = upper ? upperTable : lower;
-    std::string out(bytes);
-    for (char& ch : out)
-        ch = table[std::uint8_t(ch)];
-    return out;
-}
-
 } // namespace
 
 QChar ansiLowerUnit(QChar c) {
@@ -105,12 +83,6 @@ QString ansiUpper(QStringView text) {
 }
 QString ansiLower(QStringView text) {
     return convert(text, false);
-}
-std::string ansiLowerBytes(std::string_view bytes) {
-    return convertBytes(bytes, false);
-}
-std::string ansiUpperBytes(std::string_view bytes) {
-    return convertBytes(bytes, true);
 }
 
 } // namespace tarn

@@ -2,8 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <string>
-#include <string_view>
 
 // Upper and lower case as the Windows-1252 character tables have them: a character
 // changes only into its one-character counterpart, and a character of the code page
@@ -15,9 +13,5 @@ QString ansiUpper(QStringView text);
 QString ansiLower(QStringView text);
 // One UTF-16 unit in lower case (a surrogate stays as it is).
 QChar ansiLowerUnit(QChar c);
-
-// The same on Windows-1252 bytes (the folder-wide search folds topic texts with it).
-std::string ansiLowerBytes(std::string_view bytes);
-std::string ansiUpperBytes(std::string_view bytes);
 
 } // namespace tarn

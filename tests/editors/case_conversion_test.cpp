@@ -1,3 +1,4 @@
+#include "core/ansi_case.h"
 #include "editors/logic/case_conversion.h"
 
 #include "core/ansi_text.h"
@@ -31,13 +32,13 @@ TEST(CaseConversion, FollowsTheCodePageTables) {
 
 TEST(CaseConversion, BytesMatchTheCharacterForm) {
     const std::string bytes = utf8ToAnsi("ŸÀŠ abc ß");
-    EXPECT_EQ(ansiToUtf8(ansiLowerBytes(bytes)), "ÿàš abc ß");
-    EXPECT_EQ(ansiToUtf8(ansiUpperBytes(bytes)), "ŸÀŠ ABC ß");
+    EXPECT_EQ(ansiToUtf8(ansiLower(bytes)), "ÿàš abc ß");
+    EXPECT_EQ(ansiToUtf8(ansiUpper(bytes)), "ŸÀŠ ABC ß");
     // Every byte maps to one byte.
     std::string all;
     for (int b = 1; b < 256; ++b)
         all += char(b);
-    EXPECT_EQ(ansiLowerBytes(all).size(), all.size());
+    EXPECT_EQ(ansiLower(all).size(), all.size());
 }
 
 } // namespace
