@@ -1,4 +1,5 @@
 // Writing a folder file under its name so that the name never stops holding a complete
+
 // folder file, whenever the program may die:
 //
 //   0. A read-only name is refused (286). Another existing file under the name (Save
@@ -27,6 +28,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -101,15 +103,10 @@ bool copyFile(const std::string& from, const std::string& to) {
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; ok && done < got;) {
-            ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            ok = put > 0;
-            done += put;
-        }
-        if (!ok)
+        if (!writeFully(out, buffer, std::size_t(got))) {
+            ok = false;
             break;
+        }
     }
     ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "folder/collation.h"
 #include "platform/mapped_file.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -102,15 +103,8 @@ private:
         if (largeBuffer_.empty())
             largeBuffer_.resize(bufferSize);
         buffer_ = largeBuffer_.data();
-        while (bufferLength_ < bufferSize) {
-            ssize_t got = ::pread(fd_, buffer_ + bufferLength_, bufferSize - bufferLength_,
-                                  at + std::int64_t(bufferLength_));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            bufferLength_ += std::size_t(got);
-        }
+        const std::int64_t got = readFullyAt(fd_, buffer_, bufferSize, at);
+        bufferLength_ = got > 0 ? std::size_t(got) : 0;
         return bufferLength_ > 0;
     }
 
@@ -151,16 +145,7 @@ public:
         put(w, 2);
     }
     void flush() {
-        std::size_t done = 0;
-        while (ok_ && done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok_ = false;
-            else
-                done += std::size_t(n);
-        }
+        ok_ = ok_ && writeFully(fd_, buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 
@@ -508,16 +493,7 @@ bool TFolderRangeTextSource::readText(const VTopic&, const TFileSpec& info, std:
     }
     if (ok && length > 0) {
         text.resize(std::size_t(length));
-        std::size_t done = 0;
-        while (ok && done < text.size()) {
-            ssize_t n = ::pread(fd_, text.data() + done, text.size() - done,
-                                info.textStart + std::int64_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                done += std::size_t(n);
-        }
+        ok = readFullyAt(fd_, text.data(), text.size(), info.textStart) == length;
     }
     if (!ok) {
         text.clear();

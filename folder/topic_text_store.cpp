@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "folder/folder_document.h"
 #include "folder/folder_registries.h"
+#include "platform/posix_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,31 +14,13 @@
 namespace tarn {
 namespace {
 
-// Reads n bytes at offset; the count actually read (short at the end of the file), -1
-// on error.
-std::int64_t readAt(int fd, char* buffer, std::size_t n, std::int64_t offset) {
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t got = ::pread(fd, buffer + done, n - done, off_t(offset + std::int64_t(done)));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return std::int64_t(done);
-}
-
 // True when the 16-bit word stored right before the text equals the text's length.
 bool lengthWordMatches(int fd, std::int64_t start, std::int64_t end) {
     std::int64_t length = end - start + 1;
     if (fd < 0 || start < 2 || length < 0 || length > 0xFFFF)
         return false;
     char word[2];
-    if (readAt(fd, word, 2, start - 2) != 2)
+    if (readFullyAt(fd, word, 2, start - 2) != 2)
         return false;
     return getWord(reinterpret_cast<const std::uint8_t*>(word)) == length;
 }
@@ -98,7 +81,7 @@ bool TTopicTextReader::fill() {
     if (finished_)
         return false;
     std::size_t n = std::size_t(std::min<std::int64_t>(size() - position_, bufferSize_));
-    std::int64_t got = readAt(fd_, buffer_.get(), n, start_ + position_);
+    std::int64_t got = readFullyAt(fd_, buffer_.get(), n, start_ + position_);
     if (got != std::int64_t(n)) {
         finished_ = true;
         failed_ = true;
@@ -163,7 +146,7 @@ bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
     bool ok = fd >= 0 && start >= 2 && length >= 0 && length <= 0xFFFF;
     if (ok) {
         text.resize(std::size_t(length) + 2);
-        ok = readAt(fd, text.data(), text.size(), start - 2) == std::int64_t(text.size()) &&
+        ok = readFullyAt(fd, text.data(), text.size(), start - 2) == std::int64_t(text.size()) &&
              getWord(reinterpret_cast<const std::uint8_t*>(text.data())) == length;
     }
     if (!ok) {
@@ -188,7 +171,7 @@ bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
             if (!window_)
                 return readTopicText(info, folderFile_, folderName_, text);
         }
-        std::int64_t got = readAt(fd, window_.get(), windowSize, from);
+        std::int64_t got = readFullyAt(fd, window_.get(), windowSize, from);
         windowStart_ = from;
         windowLength_ = got < 0 ? 0 : std::size_t(got);
     }

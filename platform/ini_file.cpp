@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/posix_io.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -132,16 +134,7 @@ bool IniFile::store(const std::vector<std::string>& lines) const {
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        ok = put > 0;
-        if (ok)
-            done += std::size_t(put);
-    }
+    bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, content.data(), content.size());
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;

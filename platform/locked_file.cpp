@@ -1,5 +1,7 @@
 #include "platform/locked_file.h"
 
+#include "platform/posix_io.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,37 +95,17 @@ FileOpenResult LockedFile::open(const std::string& path, FileAccess access, File
 }
 
 std::int64_t LockedFile::read(void* buffer, std::size_t n) {
-    auto* p = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t got = ::read(fd_, p + done, n - done);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return std::int64_t(done);
+    const std::int64_t got = readFully(fd_, buffer, n);
+    if (got < 0)
+        error_ = errno;
+    return got;
 }
 
 bool LockedFile::write(const void* buffer, std::size_t n) {
-    const auto* p = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t put = ::write(fd_, p + done, n - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-            return false;
-        }
-        done += std::size_t(put);
-    }
-    return true;
+    if (writeFully(fd_, buffer, n))
+        return true;
+    error_ = errno;
+    return false;
 }
 
 std::int64_t LockedFile::seek(std::int64_t offset, int whence) {
