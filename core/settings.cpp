@@ -1,13 +1,13 @@
 #include "core/settings.h"
 
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/scratch_buffers.h"
 #include "platform/directories.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace tarn {
 namespace {
@@ -28,11 +28,6 @@ void upperCase(std::string& text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool isNone(const std::string& value) {
@@ -171,7 +166,7 @@ std::string tarnMenuFileSetting() {
     std::string value = settingsFile().readString(sectionInit, keyTarnMenuFile, "", pathLength);
     if (isNone(value))
         return {};
-    if (!isRegularFile(value)) {
+    if (!fileExists(value)) {
         clearTarnMenuFileSetting();
         return {};
     }
