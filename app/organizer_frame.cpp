@@ -5,8 +5,8 @@
 #include "core/busy_state.h"
 #include "core/settings.h"
 #include "platform/directories.h"
-#include "platform/qt/qt_dialog_service.h"
-#include "platform/qt/qt_ui_hooks.h"
+#include "qtservices/qt_dialog_service.h"
+#include "qtservices/qt_ui_hooks.h"
 #include "platform/temp_root.h"
 
 #include <QAction>

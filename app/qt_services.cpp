@@ -1,9 +1,9 @@
 #include "app/qt_services.h"
 
 #include "editors/find_replace_dialog.h"
-#include "platform/qt/file_dialog.h"
-#include "platform/qt/message_dialog.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/file_dialog.h"
+#include "qtservices/message_dialog.h"
+#include "qtservices/qt_dialog_service.h"
 
 namespace tarn {
 

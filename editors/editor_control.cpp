@@ -8,7 +8,7 @@
 #include "editors/logic/auto_indent.h"
 #include "editors/logic/selection_scroll.h"
 #include "editors/logic/text_positions.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDropEvent>

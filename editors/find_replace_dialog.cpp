@@ -4,7 +4,7 @@
 #include "editors/dialog_ansi_validator.h"
 #include "editors/input_dialog.h"
 #include "platform/dialog_service.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QCheckBox>
 #include <QDialog>

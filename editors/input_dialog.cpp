@@ -2,7 +2,7 @@
 
 #include "editors/dialog_ansi_validator.h"
 #include "platform/dialog_service.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

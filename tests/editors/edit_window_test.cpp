@@ -9,7 +9,7 @@
 #include "editors/input_dialog.h"
 #include "editors/logic/edit_commands.h"
 #include "editors/numeric_field.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
 

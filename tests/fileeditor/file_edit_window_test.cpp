@@ -6,8 +6,8 @@
 #include "editors/logic/date_text.h"
 #include "editors/logic/displayed_line_breaks.h"
 #include "platform/file_dialog_request.h"
-#include "platform/qt/file_dialog.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/file_dialog.h"
+#include "qtservices/qt_dialog_service.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
 

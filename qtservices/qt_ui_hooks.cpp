@@ -1,4 +1,4 @@
-#include "platform/qt/qt_ui_hooks.h"
+#include "qtservices/qt_ui_hooks.h"
 
 #include "core/ui_hooks.h"
 

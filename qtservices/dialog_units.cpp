@@ -1,4 +1,4 @@
-#include "platform/qt/dialog_units.h"
+#include "qtservices/dialog_units.h"
 
 #include <QFontMetrics>
 

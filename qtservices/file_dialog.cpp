@@ -1,8 +1,8 @@
 // The common file dialogs behind the "OPENFILE" and "SAVEFILE" requests.
-#include "platform/qt/file_dialog.h"
+#include "qtservices/file_dialog.h"
 
 #include "platform/file_dialog_request.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

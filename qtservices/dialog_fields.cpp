@@ -1,6 +1,6 @@
-#include "platform/qt/dialog_fields.h"
+#include "qtservices/dialog_fields.h"
 
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "platform/qt/message_dialog.h"
+#include "qtservices/message_dialog.h"
 
 #include "core/messages.h"
-#include "platform/qt/dialog_units.h"
-#include "platform/qt/message_pictures.h"
-#include "platform/qt/qt_dialog_service.h"
+#include "qtservices/dialog_units.h"
+#include "qtservices/message_pictures.h"
+#include "qtservices/qt_dialog_service.h"
 #include "resources/dialog_resources.h"
 
 #include <QFrame>

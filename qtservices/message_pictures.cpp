@@ -1,4 +1,4 @@
-#include "platform/qt/message_pictures.h"
+#include "qtservices/message_pictures.h"
 
 #include "resources/dialog_resources.h"
 
