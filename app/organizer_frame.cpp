@@ -1,6 +1,6 @@
 #include "app/organizer_frame.h"
 
-#include "app/private_message.h"
+#include "qtservices/private_message.h"
 #include "app/qt_services.h"
 #include "core/busy_state.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "app/private_message.h"
+#include "qtservices/private_message.h"
 
 #include <QCoreApplication>
 
