@@ -3,11 +3,13 @@
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/messages.h"
+#include "core/scratch_buffers.h"
 #include "core/settings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -354,8 +356,11 @@ bool confirmShortNameUse(const std::string& path) {
         return true;
     std::string longName, shortName;
     nameForms(path, longName, shortName);
+    // Formatted apart from the text ring, whose slots would cut a long name.
+    char explanation[smallWorkBufferSize];
+    std::snprintf(explanation, sizeof explanation, loadText(287), shortName.c_str());
     int answer = askYesNoCancel(formatText(95, applicationName), loadText(294), longName.c_str(),
-                                shortName.c_str(), formatText(287, shortName.c_str()));
+                                shortName.c_str(), explanation);
     if (answer != answerYes)
         return false;
     std::string longPath = directoryPart(path) + "/" + longName;

@@ -258,7 +258,7 @@ void TEditWindow::noFurtherMatch() {
     if (silentReplaceAll)
         return;
     const std::string text = ansiToUtf8(search_.findText);
-    infoBox(applicationName, "%s", formatText(notFoundMessage, text.c_str()));
+    infoBox(applicationName, loadText(notFoundMessage), text.c_str());
 }
 
 bool TEditWindow::folderSearchRunning() const {

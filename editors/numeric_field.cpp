@@ -43,11 +43,11 @@ bool TNumericField::readValue(double& value) {
     const std::string entered = text().left(readLimit).toStdString();
     const std::string label = label_.toStdString();
     if (range_.real)
-        errorBox("%s", formatText(invalidRealMessage, entered.c_str(), label.c_str(), range_.low,
-                                  range_.high));
+        errorBox(loadText(invalidRealMessage), entered.c_str(), label.c_str(), range_.low,
+                 range_.high);
     else
-        errorBox("%s", formatText(invalidIntegerMessage, entered.c_str(), label.c_str(),
-                                  int(range_.low), int(range_.high)));
+        errorBox(loadText(invalidIntegerMessage), entered.c_str(), label.c_str(), int(range_.low),
+                 int(range_.high));
     selectAll();
     setFocus();
     return false;

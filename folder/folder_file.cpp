@@ -205,7 +205,7 @@ std::size_t headerBytes(std::uint16_t version) {
 }
 
 bool reportCorrupted(const TFolderData& folder) {
-    errorBox("%s", formatText(76, folder.fileName.c_str()));
+    errorBox(loadText(76), folder.fileName.c_str());
     return false;
 }
 
@@ -219,15 +219,15 @@ bool acceptVersion(TFolderData& folder, std::uint16_t version) {
     if (version == folderVersion || version == folderVersion9047)
         return true;
     if (version == folderVersion9046 || version == folderVersion9048) {
-        if (askYesNoCancel(warningTitle(), "%s", formatText(74, name)) != answerYes)
+        if (askYesNoCancel(warningTitle(), loadText(74), name) != answerYes)
             return false;
         folder.converted = true;
         return true;
     }
     if (version >= 9050 && version <= 9144)
-        errorBox("%s", formatText(120, name, applicationName, applicationName));
+        errorBox(loadText(120), name, applicationName, applicationName);
     else
-        errorBox("%s", formatText(75, name));
+        errorBox(loadText(75), name);
     return false;
 }
 
@@ -246,11 +246,10 @@ PvAssociation* addReadTopic(TFolderData& folder, std::string_view name) {
             renamed = std::move(candidate);
     }
     if (renamed.empty()) {
-        errorBox("%s", formatText(395, folder.fileName.c_str()));
+        errorBox(loadText(395), folder.fileName.c_str());
         return nullptr;
     }
-    if (askYesNoCancel(warningTitle(), "%s", formatText(394, ansiToUtf8(renamed).c_str())) !=
-        answerYes)
+    if (askYesNoCancel(warningTitle(), loadText(394), ansiToUtf8(renamed).c_str()) != answerYes)
         return nullptr;
     PvAssociation* entry = topics.addTopicEntry(renamed);
     if (entry)
@@ -375,7 +374,7 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
     TFolderFileObserver quiet;
     TFolderFileObserver& watch = observer ? *observer : quiet;
     auto writeError = [&fileName]() {
-        errorBox("%s", formatText(28, "Temporary", fileName.c_str()));
+        errorBox(loadText(28), "Temporary", fileName.c_str());
         return false;
     };
     newLocations.clear();
@@ -497,8 +496,7 @@ bool TFolderRangeTextSource::readText(const VTopic&, const TFileSpec& info, std:
     }
     if (!ok) {
         text.clear();
-        errorBox("%s",
-                 formatText(417, unsigned(fd_), fileName_.c_str(), loadText(418), loadText(419)));
+        errorBox(loadText(417), unsigned(fd_), fileName_.c_str(), loadText(418), loadText(419));
     }
     return ok;
 }

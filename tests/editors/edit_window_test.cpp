@@ -9,9 +9,9 @@
 #include "editors/input_dialog.h"
 #include "editors/logic/edit_commands.h"
 #include "editors/numeric_field.h"
-#include "qtservices/qt_dialog_service.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +79,15 @@ private slots:
         QCOMPARE(window->editor()->selectionStart(), 12); // stays on the last match
         QCOMPARE(programSearchSettings().findText, std::string("alpha"));
         QCOMPARE(TEditWindow::lastWindowSearched(), window.get());
+        checkScript();
+    }
+
+    void longSearchTextIsShownWholeWhenNotFound() {
+        window->editor()->setText(u"nothing to find here"_qs);
+        const std::string sought = QString(200, QChar(0xE9)).toStdString(); // 400 bytes
+        script.expect("32528", 1, {{4089, sought}, {4088, "0"}});
+        script.expect(answer("INFOMSG", 1, "'" + sought + "' not found!"));
+        window->handleCommand(editcmd::find);
         checkScript();
     }
 

@@ -644,6 +644,72 @@ TEST(FolderFileRescan, PointsTopicsAtTheirTextsAgain) {
     EXPECT_EQ(log.numbers(), (std::vector<int>{394})); // the rescans show nothing
 }
 
+// The string table's text with the arguments, formatted without any length limit.
+template <class... Args> std::string fullMessage(int number, Args... args) {
+    const int size = std::snprintf(nullptr, 0, loadText(std::uint16_t(number)), args...);
+    std::string text(std::size_t(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), loadText(std::uint16_t(number)), args...);
+    text.pop_back();
+    return text;
+}
+
+TEST(FolderFileMessages, LongNamesDoNotCutTheMessage) {
+    const std::string longName = "/" + std::string(200, 'd') + "/NOTES.TRN";
+    const char* name = longName.c_str();
+    FolderFileDescription duplicates;
+    duplicates.addTopic(std::string(250, 'D'), "1\r\n").addTopic(std::string(250, 'D'), "2\r\n");
+    FolderFileDescription tooManyDuplicates;
+    tooManyDuplicates.addTopic("A", "");
+    for (int n = 2; n <= 999; ++n)
+        tooManyDuplicates.addTopic(duplicateTopicName("A", n), "");
+    tooManyDuplicates.addTopic("a", "");
+    const std::string renamed = std::string(241, 'D') + " (Part 002.00)";
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"74, older version", buildFolderFile(sampleFolder(9048)), fullMessage(74, name)},
+        {"75, not a folder", buildFolderFile(sampleFolder(9145)), fullMessage(75, name)},
+        {"76, corrupted", std::string("\x59\x23", 2), fullMessage(76, name)},
+        {"120, later version", buildFolderFile(sampleFolder(9100)),
+         fullMessage(120, name, applicationName, applicationName)},
+        {"394, duplicate", buildFolderFile(duplicates), fullMessage(394, renamed.c_str())},
+        {"395, too many duplicates", buildFolderFile(tooManyDuplicates), fullMessage(395, name)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.expected.size(), 255u);
+        MessageLog log(answerNo);
+        ReadFolder read(c.bytes, nullptr, longName);
+        ASSERT_EQ(log.requests().size(), 1u);
+        EXPECT_EQ(log.body(0), c.expected);
+    }
+
+    // The writer's messages: a full disk (28) and a changed folder file (417).
+    MessageLog log;
+    ReadFolder read(buildFolderFile(sampleFolder()), nullptr, longName);
+    ASSERT_TRUE(read.ok);
+    TFolderRangeTextSource texts(read.fd, longName);
+    std::vector<TTextLocation> locations;
+    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    EXPECT_FALSE(writeFolderFile(*read.folder, full, longName, texts, locations));
+    ::close(full);
+    ASSERT_EQ(log.requests().size(), 1u);
+    EXPECT_EQ(log.body(0), fullMessage(28, "Temporary", name));
+
+    log.clear();
+    const TFileSpec& info = *read.folder->topics.infoAt(0);
+    ASSERT_EQ(::pwrite(read.fd, "\x01", 1, info.textStart - 2), 1); // the length word
+    int out = memoryFile("", "written");
+    EXPECT_FALSE(writeFolderFile(*read.folder, out, "/data/TEST.$TR", texts, locations));
+    ::close(out);
+    ASSERT_EQ(log.requests().size(), 1u);
+    EXPECT_EQ(log.body(0), fullMessage(417, unsigned(read.fd), name, loadText(418), loadText(419)));
+}
+
 TEST(FolderFileRead, TenThousandTopics) {
     FolderFileDescription d;
     d.setHeaderWord(headerAt::userOrder, 0);

@@ -20,8 +20,9 @@ struct ReadFolder {
     int fd = -1;
     bool ok = false;
 
-    explicit ReadFolder(std::string_view bytes, TFolderFileObserver* observer = nullptr) {
-        folder->fileName = fixtureName;
+    explicit ReadFolder(std::string_view bytes, TFolderFileObserver* observer = nullptr,
+                        const std::string& fileName = fixtureName) {
+        folder->fileName = fileName;
         fd = memoryFile(bytes);
         ok = readFolderFile(*folder, fd, observer);
     }

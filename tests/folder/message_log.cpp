@@ -67,9 +67,6 @@ bool matchesFormat(const std::string& body, const std::string& format) {
         if (pieces[p].empty())
             continue;
         std::size_t found = body.find(pieces[p], at);
-        // formatText cuts at 255 bytes: the rest of a long message may be missing.
-        if (found == std::string::npos && body.size() >= 255 && p > 0)
-            return true;
         if (found == std::string::npos || (p == 0 && found != 0))
             return false;
         at = found + pieces[p].size();
