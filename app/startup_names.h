@@ -26,10 +26,6 @@ struct StartupNames {
     std::string stateFileName;
 };
 
-// fileName with its extension (the text after the last period, when the period is not
-// the name's first character) replaced by extension, or ".extension" appended.
-std::string replaceFileExtension(const std::string& fileName, const std::string& extension);
-
 // The names for the program at programPath, with programDirectory (ending in "/") holding
 // the shipped files.
 StartupNames deriveStartupNames(const std::string& programPath,

@@ -66,6 +66,14 @@ void errorWithoutWaitCursor(bool waitShown, std::uint16_t text, const std::strin
         beginWaitCursor();
 }
 
+// Where the extension's period is in the path's last component: its last period, unless
+// that is the name's first character (".bashrc" has no extension); npos when none.
+std::size_t extensionPeriod(std::string_view path) {
+    const std::size_t nameStart = path.find_last_of('/') + 1; // npos + 1 == 0
+    const std::size_t period = path.find_last_of('.');
+    return period != std::string_view::npos && period > nameStart ? period : std::string_view::npos;
+}
+
 } // namespace
 
 bool longNamesInUse() {
@@ -155,7 +163,7 @@ bool splitPath(const std::string& path, PathParts& parts) {
         return false;
     if (last > 0)
         parts.directory = path.substr(1, last - 1);
-    std::size_t period = rest.find_last_of('.');
+    std::size_t period = extensionPeriod(rest);
     if (period == std::string::npos) {
         parts.name = rest;
     } else {
@@ -220,11 +228,8 @@ bool enterDirectoryOf(const std::string& path) {
 }
 
 std::string withExtension(const std::string& path, const std::string& extension) {
-    std::size_t nameStart = path.find_last_of('/');
-    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-    std::size_t period = path.find_last_of('.');
-    std::string stem =
-        period != std::string::npos && period >= nameStart ? path.substr(0, period) : path;
+    const std::size_t period = extensionPeriod(path);
+    std::string stem = period != std::string::npos ? path.substr(0, period) : path;
     return extension.empty() ? stem : stem + "." + extension;
 }
 

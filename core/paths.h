@@ -41,7 +41,8 @@ struct PathParts {
     std::string drive;     // always empty here
     std::string directory; // between the leading "/" and the last "/", without either
     std::string name;
-    std::string extension; // after the name's last period, without it
+    std::string extension; // after the name's last period, without it; a period that
+                           // begins the name starts no extension (".bashrc")
 };
 // True when the path is absolute and has a non-empty last component.
 bool splitPath(const std::string& path, PathParts& parts);
@@ -63,7 +64,9 @@ std::string qualifyPath(const std::string& path);
 bool enterDirectoryOf(const std::string& path);
 
 // The path with its extension replaced by extension (the text after the last period of
-// the last component; appended when there is none).
+// the last component, unless that period begins the name; appended when there is none).
+// Every derived name (backups, temporary and desktop files) is made here, so ".bashrc"
+// gets ".bashrc.BAK" and dot files never share one backup.
 std::string withExtension(const std::string& path, const std::string& extension);
 
 // Renames the file to the same name with the extension (a backup before a save), replacing

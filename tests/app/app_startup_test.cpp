@@ -8,6 +8,7 @@
 #include "app/startup_names.h"
 #include "app/termination_signals.h"
 #include "core/busy_state.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "platform/directories.h"
 #include "platform/scripted_dialog_service.h"
@@ -169,8 +170,7 @@ private slots:
     void derivedNames() {
         QFETCH(QString, fileName);
         QFETCH(QString, expected);
-        QCOMPARE(QString::fromStdString(replaceFileExtension(fileName.toStdString(), "ini")),
-                 expected);
+        QCOMPARE(QString::fromStdString(withExtension(fileName.toStdString(), "ini")), expected);
     }
 
     void startupNamesMatchTheSettingsLibrary() {

@@ -101,6 +101,8 @@ TEST_F(PathsTest, SplitPathTakesAbsolutePathsApart) {
         {"/notes.trn", true, "", "notes", "trn"},
         {"/a/b.c.d", true, "a", "b.c", "d"},
         {"/a/README", true, "a", "README", ""},
+        {"/home/ann/.bashrc", true, "home/ann", ".bashrc", ""},
+        {"/home/ann/.notes.trn", true, "home/ann", ".notes", "trn"},
         {"/a/dir/", false, "", "", ""},
         {"notes.trn", false, "", "", ""},
         {"", false, "", "", ""},
@@ -253,6 +255,38 @@ TEST_F(PathsTest, WithExtensionReplacesOnlyTheLastComponentsExtension) {
     EXPECT_EQ(withExtension("/a.b/notes.trn", "TBK"), "/a.b/notes.TBK");
     EXPECT_EQ(withExtension("/a.b/notes", "tdk"), "/a.b/notes.tdk");
     EXPECT_EQ(withExtension("notes.x.trn", "BAK"), "notes.x.BAK");
+}
+
+TEST_F(PathsTest, ALeadingPeriodStartsNoExtension) {
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* derived;
+    } cases[] = {
+        {"/home/ann/.bashrc", "BAK", "/home/ann/.bashrc.BAK"},
+        {"/home/ann/.notes", "$TR", "/home/ann/.notes.$TR"},
+        {"/home/ann/.notes", "tbk", "/home/ann/.notes.tbk"},
+        {"/home/ann/.notes", "tdk", "/home/ann/.notes.tdk"},
+        {"/home/ann/.notes.trn", "tbk", "/home/ann/.notes.tbk"},
+        {".profile", "BAK", ".profile.BAK"},
+        {"/a.b/.c", "", "/a.b/.c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withExtension(c.path, c.extension), c.derived) << c.path;
+
+    // Backups of two dot files in one directory stay apart.
+    const std::string bashrc = scratch + "/.bashrc", profile = scratch + "/.profile";
+    writeWholeFile(bashrc, "bash");
+    writeWholeFile(profile, "profile");
+    EXPECT_EQ(renameToExtension(bashrc, "BAK", false), bashrc + ".BAK");
+    EXPECT_EQ(renameToExtension(profile, "BAK", false), profile + ".BAK");
+    EXPECT_EQ(readWholeFile(bashrc + ".BAK"), "bash");
+    EXPECT_EQ(readWholeFile(profile + ".BAK"), "profile");
+
+    std::string sibling = scratch + "/.notes";
+    writeWholeFile(sibling, "folder");
+    EXPECT_TRUE(siblingWithExtension(sibling, "$TR", false, true));
+    EXPECT_EQ(sibling, scratch + "/.notes.$TR");
 }
 
 TEST_F(PathsTest, MakeUniqueNameCountsUpFromAA_AAA) {
