@@ -289,10 +289,15 @@ bool isReadOnlyFile(const std::string& path, bool waitShown) {
 }
 
 bool canCreateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Opened without blocking and without truncating: a FIFO must not hold us up and a
+    // device must not be touched; only a regular file is emptied.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    return ::close(fd) == 0;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool emptied = regular && ::ftruncate(fd, 0) == 0;
+    return ::close(fd) == 0 && emptied;
 }
 
 bool fileExists(const std::string& path) {

@@ -85,7 +85,8 @@ bool siblingWithExtension(std::string& path, const std::string& extension, bool 
 // True, after text 286, when the file exists and cannot be written (no write permission
 // for us, no write bit at all, or a read-only file system).
 bool isReadOnlyFile(const std::string& path, bool waitShown);
-// True when the file could be created (an existing file is emptied) and closed.
+// True when the file could be created (an existing file is emptied) and closed. Anything
+// but a regular file (a FIFO, a device, a directory) is refused without blocking.
 bool canCreateFile(const std::string& path);
 // True when the path names an existing file that is not a directory.
 bool fileExists(const std::string& path);

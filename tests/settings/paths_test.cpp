@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "settings_test_support.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -249,6 +250,32 @@ TEST_F(PathsTest, FileChecks) {
     EXPECT_TRUE(canCreateFile(scratch + "/created"));
     EXPECT_TRUE(fileExists(scratch + "/created"));
     EXPECT_FALSE(canCreateFile(scratch + "/missing/created"));
+}
+
+// canCreateFile in a child process that an alarm ends if it blocks: the exit status,
+// or -1 when it hung.
+int canCreateFileWithin(const std::string& path, unsigned seconds) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(canCreateFile(path) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PathsTest, CanCreateFileRefusesWhatIsNotARegularFile) {
+    const std::string fifo = scratch + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(canCreateFileWithin(fifo, 5), 0) << "no reader: refused, not blocked";
+    // With a reader the open succeeds, but a FIFO is still no file to write into.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(canCreateFile(fifo));
+    ::close(reader);
+    EXPECT_FALSE(canCreateFile("/dev/null"));
+    EXPECT_FALSE(canCreateFile(scratch)) << "a directory";
 }
 
 TEST_F(PathsTest, WithExtensionReplacesOnlyTheLastComponentsExtension) {
