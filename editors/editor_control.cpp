@@ -197,14 +197,10 @@ QString TEditorControl::selectedPlainText() const {
 
 // ---- Insertion and own undo ----
 
-// The length the limit applies to, without copying the text: characters plus one more
-// for each line break (a character outside the Basic Multilingual Plane counts two).
-int TEditorControl::limitedLength() const {
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
-}
-
+// Room left for an insertion replacing selectedLength characters, counted as textLength()
+// counts them (a line break two, a character outside the Basic Multilingual Plane one).
 int TEditorControl::roomFor(int selectedLength) const {
-    return std::max(0, limit_ - (limitedLength() - selectedLength));
+    return std::max(0, limit_ - (textLength() - selectedLength));
 }
 
 void TEditorControl::replaceSelectionLimited(const QString& widgetText) {
@@ -299,7 +295,7 @@ void TEditorControl::onContentsChange(int position, int removed, int added) {
             emit nonAnsiTextEntered();
     }
     // Every way in is checked before it inserts; this catches whatever is left.
-    if (limitedLength() > limit_ && added > 0) {
+    if (added > 0 && textLength() > limit_) {
         trimFrom_ = position;
         trimTo_ = position + added;
         if (!trimPending_) {
@@ -460,7 +456,8 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed[0].isPrint() && !isCtrl(event)) {
+    // The first character, not its first UTF-16 unit: a surrogate is never printable.
+    if (!typed.isEmpty() && QChar::isPrint(typed.toUcs4().value(0)) && !isCtrl(event)) {
         ownUndo_ = false;
         const int selected = crLfLength(textCursor().selectedText());
         if (crLfLength(typed) > roomFor(selected)) {

@@ -121,7 +121,6 @@ private:
     void onContentsChange(int position, int removed, int added);
     void typeEnter();
     void replaceSelectionLimited(const QString& text);
-    int limitedLength() const;
     int roomFor(int selectedLength) const;
     void reportTextLimit();
     int visualLineOf(int widgetPosition) const;

@@ -227,6 +227,30 @@ private slots:
         checkScript();
     }
 
+    void aCharacterOutsideTheBasicPlaneCountsOneInEveryLimitCheck() {
+        TEditorControl* ed = window->editor();
+        ed->setTextLimit(6);
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        ed->setText(face.repeated(4)); // four characters, eight UTF-16 units
+        QCOMPARE(ed->textLength(), 4);
+        ed->moveCursor(QTextCursor::End);
+        QTest::keyClick(ed, Qt::Key_A);
+        QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, face, Qt::NoModifier);
+        QCOMPARE(text(*window), face.repeated(4) + u"a"_qs + face);
+        // The seventh character, typed, pasted or inserted, passes the limit.
+        script.expect(answer("ERRORMSG", 1, "too large"));
+        QTest::keyClick(ed, Qt::Key_B);
+        QApplication::clipboard()->setText(face);
+        script.expect(answer("ERRORMSG", 1, "too large"));
+        window->handleCommand(editcmd::paste);
+        ed->setSelection(0, 1);
+        script.expect(answer("ERRORMSG", 1, "too large"));
+        ed->InsertText(face + face, false); // one character for one, the rest cut
+        QCOMPARE(ed->textLength(), 6);
+        QCOMPARE(text(*window), face.repeated(4) + u"a"_qs + face);
+        checkScript();
+    }
+
     void anyOtherInsertionIsCutBackToTheLimit() {
         TEditorControl* ed = window->editor();
         ed->setTextLimit(5);
