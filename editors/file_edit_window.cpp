@@ -106,12 +106,15 @@ bool TFileEditWindow::setupWindow() {
 
 bool TFileEditWindow::readText() {
     const QByteArray name = utf8(displayName());
-    TextFileBytes file = readTextFileBytes(fileName_, maxFileSize_);
+    // The size is judged in the editor's own unit for the file's encoding, so that any
+    // text the editor holds, saved in either encoding, opens again.
+    const int limit = editor()->textLimit();
+    TextFileBytes file = readTextFileBytes(fileName_, editorFileSizeBound(limit));
     if (file.status == TextFileStatus::CannotOpen) {
         errorBox(loadText(textCannotOpen), fileKindWord(FileKind::text), name.constData());
         return false;
     }
-    if (file.status == TextFileStatus::TooLarge) {
+    if (file.status == TextFileStatus::TooLarge || exceedsEditorLimit(file.bytes, limit)) {
         errorBox(loadText(textTooLarge), name.constData());
         return false;
     }
@@ -121,7 +124,7 @@ bool TFileEditWindow::readText() {
     DecodedText decoded = decodeTextFile(bytes);
     // A file within the byte limit can still pass the control's limit once every line
     // break counts as CR LF; cutting it would lose its end at the next save.
-    if (crLfLength(decoded.text) > editor()->textLimit()) {
+    if (crLfLength(decoded.text) > limit) {
         errorBox(loadText(textTooLarge), name.constData());
         return false;
     }

@@ -1,10 +1,12 @@
 #include "editors/logic/text_file.h"
 
 #include "core/ansi_text.h"
+#include "editors/logic/text_positions.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringView>
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -92,6 +94,17 @@ DecodedText decodeTextFile(std::string_view bytes) {
         plain = ansiToUtf8(plain);
     result.text = QString::fromStdString(plain);
     return result;
+}
+
+bool exceedsEditorLimit(std::string_view bytes, int limit) {
+    if (!isValidUtf8(bytes))
+        return bytes.size() > std::size_t(std::max(limit, 0));
+    return crLfLength(decodeTextFile(bytes).text) > limit;
+}
+
+std::uint32_t editorFileSizeBound(int limit) {
+    constexpr std::uint32_t longestUtf8Character = 4;
+    return std::uint32_t(std::max(limit, 0)) * longestUtf8Character + utf8Mark.size() + 1;
 }
 
 std::string encodeTextFile(const QString& text, const TextFileFormat& format, int* lost) {

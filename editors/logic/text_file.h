@@ -50,6 +50,17 @@ bool textFitsFormat(const QString& text, const TextFileFormat& format);
 QString unrepresentableCharacters(const QString& text, const TextFileFormat& format,
                                   int limit = 10);
 
+// True when the file's bytes hold more than limit characters as the editor counts them,
+// so that whatever an editor of that limit holds can be read back: a Windows-1252 file
+// counts its bytes (one character each), a UTF-8 file its characters, a line break as
+// two and a character outside the Basic Multilingual Plane as one. Line breaks of a
+// Windows-1252 file are left to the check of its decoded text.
+bool exceedsEditorLimit(std::string_view bytes, int limit);
+
+// Files of this many bytes or more cannot fit an editor of limit characters in either
+// encoding: a UTF-8 character takes at most four bytes, and a byte order mark may lead.
+std::uint32_t editorFileSizeBound(int limit);
+
 enum class TextFileStatus { Ok, CannotOpen, TooLarge };
 
 struct TextFileBytes {

@@ -6,10 +6,10 @@
 #include "editors/logic/date_text.h"
 #include "editors/logic/displayed_line_breaks.h"
 #include "platform/file_dialog_request.h"
-#include "qtservices/file_dialog.h"
-#include "qtservices/qt_dialog_service.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
+#include "qtservices/file_dialog.h"
+#include "qtservices/qt_dialog_service.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -133,6 +133,37 @@ private slots:
 
         dialogs.expect(message("ERRORMSG", 1, "Can not open Text file"));
         QCOMPARE(openText(path("missing.txt"))->status(), int(TFileEditWindow::discardedStatus));
+    }
+
+    void whatTheEditorHoldsOpensAgain() {
+        const QString full(32766, QChar(0xE9)); // the editor's limit, twice as many bytes
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            QString text;
+        } cases[] = {
+            {"accents.txt", QString(20000, QChar(0xE9)).toUtf8(), QString(20000, QChar(0xE9))},
+            {"full.txt", full.toUtf8(), full},
+            {"faces.txt", QString::fromUcs4(U"\U0001F600").repeated(32766).toUtf8(),
+             QString::fromUcs4(U"\U0001F600").repeated(32766)},
+        };
+        for (const auto& c : cases) {
+            writeBytes(path(c.name), "");
+            auto window = openText(path(c.name));
+            window->editor()->setText(c.text);
+            window->editor()->setModified(true);
+            QVERIFY(window->save());
+            QCOMPARE(readBytes(path(c.name)), c.bytes);
+            auto reopened = openText(path(c.name));
+            QCOMPARE(reopened->status(), 0);
+            QCOMPARE(reopened->editor()->widgetText(), c.text);
+        }
+        // A Windows-1252 file is still measured in bytes.
+        writeBytes(path("ansi.txt"), QByteArray(32767, '\xE9'));
+        dialogs.expect(message("ERRORMSG", 1, "is too large"));
+        QCOMPARE(openText(path("ansi.txt"))->status(), int(TFileEditWindow::discardedStatus));
+        writeBytes(path("ansi.txt"), QByteArray(32766, '\xE9'));
+        QCOMPARE(openText(path("ansi.txt"))->editor()->widgetText(), full);
     }
 
     void emptyFileIsNotNewAndSavesWithoutAName() {

@@ -135,6 +135,35 @@ TEST(TextFile, SizeLimitBoundary) {
     }
 }
 
+TEST(TextFile, EditorLimitCountsInTheEditorsUnit) {
+    constexpr int limit = 32766;
+    auto repeat = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool exceeds;
+    } cases[] = {
+        {"Windows-1252 at the limit", std::string(32766, '\xE9'), false},
+        {"Windows-1252 one byte over", std::string(32767, '\xE9'), true},
+        {"ASCII one byte over", std::string(32767, 'x'), true},
+        {"UTF-8 of 20,000 two-byte characters", repeat("\xC3\xA9", 20000), false},
+        {"UTF-8 at the limit in four-byte characters", repeat("\xF0\x9F\x98\x80", 32766), false},
+        {"UTF-8 one character over", repeat("\xC3\xA9", 32767), true},
+        {"a byte order mark is no character", "\xEF\xBB\xBF" + std::string(32766, 'x'), false},
+        {"LF counts two", std::string(16383, '\n') + "x", true},
+        {"a Ctrl+Z does not hide the rest", "x\x1A" + std::string(32766, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exceedsEditorLimit(c.bytes, limit), c.exceeds) << c.what;
+        EXPECT_LT(c.bytes.size(), editorFileSizeBound(limit)) << c.what;
+    }
+}
+
 TEST(TextFile, EmptyFileLoadsEmptyAndMissingFileCannotOpen) {
     std::string path = scratchFile("empty.txt", "");
     TextFileBytes read = readTextFileBytes(QString::fromStdString(path), 32767);
