@@ -144,6 +144,8 @@ protected:
     void activateInFrame();
 
 private:
+    // Save As to a chosen full path whose directory exists.
+    bool saveAsName(const std::string& chosen);
     bool saveAsTopicTextFile(const QString& newName, const QString& oldName,
                              const TextFileFormat& oldFormat);
     void installAccelerators();

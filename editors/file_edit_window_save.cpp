@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <cstdio>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -32,6 +33,36 @@ constexpr const char* encodingQuestion =
 
 std::string toStd(const QString& text) {
     return text.toStdString();
+}
+
+// The name typed in the save dialog; nothing when the dialog was cancelled.
+std::optional<std::string> askSaveAsName() {
+    DialogRequest request;
+    request.resource = filedialog::saveResource;
+    request.title = loadText(textSaveAsTitle);
+    request.fields[filedialog::nameField] = "UNTITLED.TXT";
+    request.fields[filedialog::filterField] = "Text Files (*.TXT)\n*.TXT";
+    request.fields[filedialog::defaultExtensionField] = "txt";
+    request.fields[filedialog::flagsField] = std::to_string(
+        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
+    DialogService* service = dialogService();
+    if (!service)
+        return std::nullopt;
+    const DialogResult result = service->run(request);
+    if (result.endCode != 1)
+        return std::nullopt;
+    auto chosen = result.fields.find(filedialog::nameField);
+    return chosen == result.fields.end() ? std::string() : chosen->second;
+}
+
+// The full path of a typed name whose directory exists (the file itself need not);
+// empty when it cannot be resolved.
+std::string resolveSaveAsName(const std::string& typed) {
+    std::string chosen = typed.empty() ? std::string() : qualifyPath(typed);
+    std::string checked;
+    if (!chosen.empty() && !toLongPath(chosen, checked, false))
+        chosen.clear();
+    return chosen;
 }
 
 } // namespace
@@ -110,32 +141,24 @@ bool TFileEditWindow::save() {
 }
 
 bool TFileEditWindow::saveAs() {
-    DialogRequest request;
-    request.resource = filedialog::saveResource;
-    request.title = loadText(textSaveAsTitle);
-    request.fields[filedialog::nameField] = "UNTITLED.TXT";
-    request.fields[filedialog::filterField] = "Text Files (*.TXT)\n*.TXT";
-    request.fields[filedialog::defaultExtensionField] = "txt";
-    request.fields[filedialog::flagsField] = std::to_string(
-        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
-    DialogService* service = dialogService();
-    if (!service)
-        return false;
-    const DialogResult result = service->run(request);
-    if (result.endCode != 1)
-        return false;
+    // A name that cannot be resolved counts as empty: an untitled window asks again (once,
+    // so that the dialog cannot come back without end); a titled window cannot create it.
+    for (int asked = 0; asked < 2; ++asked) {
+        const std::optional<std::string> typed = askSaveAsName();
+        if (!typed)
+            return false;
+        const std::string chosen = resolveSaveAsName(*typed);
+        if (!chosen.empty())
+            return saveAsName(chosen);
+        if (!fileName_.isEmpty()) {
+            errorBox(loadText(textCannotCreate), typed->c_str());
+            return false;
+        }
+    }
+    return false;
+}
 
-    auto chosenField = result.fields.find(filedialog::nameField);
-    std::string chosen = chosenField == result.fields.end() ? "" : chosenField->second;
-    if (!chosen.empty())
-        chosen = qualifyPath(chosen);
-    // The name's directory must exist; the file itself need not (yet).
-    std::string checked;
-    if (!chosen.empty() && !toLongPath(chosen, checked, false))
-        chosen.clear();
-    // An empty name would equal an untitled window's name and ask again without end.
-    if (chosen.empty())
-        return false;
+bool TFileEditWindow::saveAsName(const std::string& chosen) {
     const QString newName = QString::fromStdString(chosen);
     if (!fileName_.isEmpty() && QDir::cleanPath(newName) == QDir::cleanPath(fileName_))
         return save();

@@ -281,6 +281,30 @@ private slots:
         QVERIFY(!window.editor()->isModified());
     }
 
+    void saveAsToAMissingDirectoryCountsAsNoName() {
+        const QString nowhere = path("missing/note.txt");
+        TextWindow untitled(nullptr, QString());
+        QVERIFY(untitled.setupWindow());
+        type(&untitled, "draft");
+        // An untitled window asks again; a second such answer ends Save As.
+        dialogs.expect(saveFileAnswer(nowhere));
+        dialogs.expect(saveFileAnswer(nowhere));
+        QVERIFY(!untitled.saveAs());
+        QVERIFY(untitled.fileName().isEmpty());
+        QVERIFY(untitled.editor()->isModified());
+        dialogs.expect(saveFileAnswer(nowhere));
+        dialogs.expect(saveFileAnswer(path("found.txt")));
+        QVERIFY(untitled.saveAs());
+        QCOMPARE(readBytes(path("found.txt")), QByteArray("draft"));
+
+        // A titled window cannot create the file, and says so with the typed name.
+        dialogs.expect(saveFileAnswer(nowhere));
+        const std::string cannotCreate = "Can not create file '" + nowhere.toStdString() + "'!";
+        dialogs.expect(message("ERRORMSG", 1, cannotCreate.c_str()));
+        QVERIFY(!untitled.saveAs());
+        QCOMPARE(untitled.fileName(), path("found.txt"));
+    }
+
     void saveAsOfTheOwnNameIsAPlainSave() {
         writeBytes(path("own.txt"), "a");
         auto window = openText(path("own.txt"));
