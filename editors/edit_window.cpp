@@ -77,8 +77,11 @@ public:
         const int from = start_ + toWidgetPosition(selection_, offset);
         const int to = start_ + toWidgetPosition(selection_, offset + length);
         editor_.setWidgetSelection(from, to);
-        return ask(embeddedBlanksMessage);
+        spacingDeclined_ = !ask(embeddedBlanksMessage);
+        return !spacingDeclined_;
     }
+    // No to the spacing question: the spacing stays selected for the user to check.
+    bool spacingDeclined() const { return spacingDeclined_; }
     bool forceParagraphBreak() override { return ask(forcedBreakMessage); }
 
 private:
@@ -90,6 +93,7 @@ private:
     TEditorControl& editor_;
     int start_;
     QString selection_; // widget form
+    bool spacingDeclined_ = false;
 };
 
 } // namespace
@@ -302,11 +306,13 @@ void TEditWindow::convertIntoParagraphCommand() {
     EditorParagraphQuestions questions(*editor_, start, selected);
     const std::optional<QString> converted =
         convertIntoParagraph(toCrLfText(selected), questions, forcedBreakParagraphSize);
-    // The former selection again; the converted text replaces it (so Undo restores it).
-    editor_->setWidgetSelection(start, end);
     if (converted) {
+        // The former selection again; the converted text replaces it (so Undo restores it).
+        editor_->setWidgetSelection(start, end);
         editor_->InsertText(*converted, false);
         editor_->setSelection(editor_->insertStart(), editor_->insertEnd());
+    } else if (!questions.spacingDeclined()) {
+        editor_->setWidgetSelection(start, end);
     }
     endWaitCursor();
 }

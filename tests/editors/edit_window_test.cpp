@@ -349,7 +349,8 @@ private slots:
         script.expect(answer("YESNOMSG", answerNo, "not word-wrapped"));
         window->handleCommand(editcmd::convertIntoParagraph);
         QCOMPARE(text(*window), u"a\nb"_qs);
-        // Embedded blanks: the spacing is selected while asked; No leaves the text.
+        // Embedded blanks: the spacing is selected while asked; No leaves the text, and
+        // the spacing selected for the user to check.
         ed->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         ed->setText(u"x\r\nab   cd"_qs);
         ed->selectAll();
@@ -360,8 +361,8 @@ private slots:
         script.expect(blanks);
         window->handleCommand(editcmd::convertIntoParagraph);
         QCOMPARE(text(*window), u"x\nab   cd"_qs);
-        QCOMPARE(ed->selectionStart(), 0);
-        QCOMPARE(ed->selectionEnd(), 10);
+        QCOMPARE(ed->selectionStart(), 5);
+        QCOMPARE(ed->selectionEnd(), 8);
         QCOMPARE(script.requests().back().title, std::string("TarnFolders Warning"));
         checkScript();
     }
