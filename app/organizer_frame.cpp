@@ -56,7 +56,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             return active;
         return self;
     });
-    installQtUiHooks(this);
+    installQtUiHooks(this, [this] { return startupComplete_; });
 }
 
 TOrganizerFrame::~TOrganizerFrame() {

@@ -1,16 +1,17 @@
 #include "core/busy_state.h"
 #include "core/messages.h"
 #include "core/ui_hooks.h"
+#include "qt_test_main.h"
 #include "qtservices/dialog_fields.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
-#include "qt_test_main.h"
 #include "resources/dialog_resources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -307,6 +308,51 @@ private slots:
         beginWaitCursor(); // the mouse is outside: no hourglass to take off later
         QVERIFY(!QApplication::overrideCursor());
         endWaitCursor();
+        uiHooks() = UiHooks{};
+    }
+
+    void afterStartUpThePointerComingInGetsTheHourglass() {
+        QWidget frame;
+        frame.setGeometry(100, 100, 400, 300);
+        frame.show();
+        bool startupComplete = false;
+        installQtUiHooks(&frame, [&startupComplete] { return startupComplete; });
+        QCursor::setPos(frame.frameGeometry().bottomRight() + QPoint(50, 50));
+        if (frame.frameGeometry().contains(QCursor::pos()))
+            QSKIP("the pointer cannot be moved off the frame here");
+        auto pointerEnters = [&frame] {
+            const QPointF inside(10, 10);
+            QEnterEvent enter(inside, inside, frame.mapToGlobal(inside));
+            QApplication::sendEvent(&frame, &enter);
+        };
+        auto pointerLeaves = [&frame] {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&frame, &leave);
+        };
+        auto hourglass = [] {
+            return QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        };
+
+        beginWaitCursor(); // the pointer is outside
+        pointerEnters();
+        QVERIFY(!hourglass()); // start-up still running
+        endWaitCursor();
+
+        startupComplete = true;
+        beginWaitCursor();
+        QVERIFY(!hourglass());
+        pointerEnters();
+        QVERIFY(hourglass());
+        pointerLeaves();
+        QVERIFY(!QApplication::overrideCursor());
+        pointerEnters();
+        pointerEnters(); // put on once only
+        QVERIFY(hourglass());
+        endWaitCursor();
+        QVERIFY(!QApplication::overrideCursor());
+        pointerEnters(); // no wait: the frame's own cursor
+        QVERIFY(!QApplication::overrideCursor());
         uiHooks() = UiHooks{};
     }
 };
