@@ -1,5 +1,6 @@
 #include "app/organizer_app.h"
 
+#include "app/frame_placement.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/internal_error.h"
@@ -138,8 +139,7 @@ bool TOrganizerApp::InitMainWindow() {
     const QScreen* screen = primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(640, 480);
     const FrameRectangle place = startingRectangle(saved, screenSize.width(), screenSize.height());
-    mainFrame->move(place.x, place.y);
-    mainFrame->resize(place.width, place.height);
+    placeWindowRectangle(mainFrame, place);
     showCommand = adjustShowCommand(showCommand, saved.notMaximized != 0);
     return true;
 }

@@ -1,4 +1,5 @@
 // Start-up rules, the instance socket and the plain frame, in one process.
+#include "app/frame_placement.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/internal_error.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +155,24 @@ private slots:
         QFETCH(bool, notMaximized);
         QFETCH(int, expected);
         QCOMPARE(adjustShowCommand(command, notMaximized), expected);
+    }
+
+    void theStartRectangleIncludesBorderAndTitle() {
+        const FrameRectangle rectangle{30, 40, 640, 480};
+        QWidget frame;
+        placeWindowRectangle(&frame, rectangle);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QMargins margins = frame.windowHandle()->frameMargins();
+        if (margins.isNull())
+            QSKIP("this platform draws no border or title");
+        QTRY_COMPARE(frame.frameGeometry(), QRect(30, 40, 640, 480));
+        QCOMPARE(frame.size(), QSize(640 - margins.left() - margins.right(),
+                                     480 - margins.top() - margins.bottom()));
+        // Later sizes are the user's own.
+        frame.resize(300, 200);
+        QTest::qWait(20);
+        QCOMPARE(frame.size(), QSize(300, 200));
     }
 
     void derivedNames_data() {
