@@ -4,6 +4,7 @@
 
 #include "cli/cli_support.h"
 #include "platform/console_dialog_service.h"
+#include "platform/directories.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@ const char* const usageText =
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
     "  --       ends the options (for topic names that begin with -)\n"
+    "  --data-dir  print the directory of the program's shipped files and exit\n"
     "\n"
     "A FOLDER named without an extension that does not exist is FOLDER.trn.\n"
     "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     using namespace tarn::cli;
     bool yes = false;
     bool help = false;
+    bool showDataDirectory = false;
     bool optionsEnded = false;
     std::string commandName;
     Arguments args;
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
             args.raw = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
+        } else if (!optionsEnded && arg == "--data-dir") {
+            showDataDirectory = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-") {
             complain("unknown option " + arg + " (see tarn --help)");
             return exitFailure;
@@ -80,6 +85,10 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(usageText, stdout);
+        return exitSuccess;
+    }
+    if (showDataDirectory) {
+        std::printf("%s\n", tarn::dataDirectory().c_str());
         return exitSuccess;
     }
     if (commandName.empty()) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and uses what was installed: every file in
+# its place, the installed tarn runs and finds the installed data directory, and the
+# installed program starts (offscreen), answers at its socket and ends orderly.
+set -uo pipefail
+build="$1"
+cmake="${2:-cmake}"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix"
+failures=0
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    fail "cmake --install"
+    exit 1
+fi
+
+for file in bin/tarnfolders bin/tarn share/applications/tarnfolders.desktop \
+    share/icons/hicolor/scalable/apps/tarnfolders.svg \
+    share/mime/packages/tarnfolders-folder.xml share/tarnfolders/desktop/tarnfolders.desktop; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -x "$prefix/bin/tarnfolders" ] && [ -x "$prefix/bin/tarn" ] || fail "the programs are not executable"
+readmes=$(find "$prefix/share/tarnfolders" -name 'README*')
+[ -z "$readmes" ] || fail "READMEs installed: $readmes"
+
+# The programs must find the installed files, not the source tree the tests point at.
+unset TARNFOLDERS_DATA_DIR
+"$prefix/bin/tarn" --help >"$scratch/help" 2>&1 || fail "installed tarn --help failed"
+grep -q "^usage: tarn" "$scratch/help" || fail "installed tarn --help printed no usage"
+data_dir=$("$prefix/bin/tarn" --data-dir)
+[ "$data_dir" = "$(realpath "$prefix/share/tarnfolders")" ] ||
+    fail "installed tarn finds the data directory at '$data_dir'"
+
+mkdir -m 0700 "$scratch/runtime" "$scratch/settings" "$scratch/tmp"
+(
+    cd "$scratch/tmp" &&
+        exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/runtime" \
+            TARNFOLDERS_SETTINGS_DIR="$scratch/settings" TMPDIR="$scratch/tmp" \
+            "$prefix/bin/tarnfolders" >"$scratch/program.log" 2>&1
+) &
+program=$!
+for _ in $(seq 150); do
+    [ -S "$scratch/runtime/TarnFolders" ] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -S "$scratch/runtime/TarnFolders" ] && kill -0 "$program" 2>/dev/null; then
+    kill -TERM "$program"
+    wait "$program"
+    status=$?
+    [ "$status" = 0 ] || fail "the installed program ended with status $status on SIGTERM"
+else
+    kill -KILL "$program" 2>/dev/null
+    wait "$program"
+    fail "the installed program did not start: $(cat "$scratch/program.log")"
+fi
+
+[ "$failures" = 0 ] && echo "ok   installed into a scratch prefix and ran"
+exit $((failures > 0))
