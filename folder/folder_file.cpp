@@ -249,8 +249,8 @@ PvAssociation* addReadTopic(TFolderData& folder, std::string_view name) {
         errorBox("%s", formatText(395, folder.fileName.c_str()));
         return nullptr;
     }
-    if (askYesNoCancel(warningTitle(), "%s", formatText(394, ansiToUtf8(renamed).c_str())) !=
-        answerYes)
+    if (askYesNoCancel(warningTitle(), "%s",
+                       formatText(394, topicNameForMessage(renamed).c_str())) != answerYes)
         return nullptr;
     PvAssociation* entry = topics.addTopicEntry(renamed);
     if (entry)
