@@ -47,18 +47,33 @@ std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAcc
     return folder;
 }
 
-bool topicNameArgument(const std::string& utf8, std::string& ansi) {
+bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use) {
     if (!isValidUtf8(utf8) || !fitsAnsi(utf8)) {
-        complain("the topic name '" + utf8 +
+        complain("the topic name '" + argumentForMessage(utf8) +
                  "' has a character that Windows-1252 cannot hold; nothing was changed");
         return false;
     }
-    ansi = normalizeTopicName(utf8ToAnsi(utf8));
-    if (ansi.empty()) {
-        complain("a topic name cannot be empty");
-        return false;
+    bool empty = false;
+    if (use == NameUse::create) {
+        TopicNameCheck check = checkTopicName(utf8ToAnsi(utf8), ansi);
+        if (check == TopicNameCheck::refused)
+            return false;
+        empty = check == TopicNameCheck::empty;
+    } else {
+        ansi = normalizeTopicName(utf8ToAnsi(utf8));
+        empty = ansi.empty();
     }
-    return true;
+    if (empty)
+        complain("a topic name cannot be empty");
+    return !empty;
+}
+
+std::string argumentForMessage(const std::string& utf8) {
+    return escapeControlCharacters(utf8);
+}
+
+void complainNoTopic(const std::string& utf8, const TFolderDocument& folder) {
+    complain("no topic '" + argumentForMessage(utf8) + "' in " + folder.fileName());
 }
 
 } // namespace tarn::cli

@@ -36,10 +36,19 @@ std::string folderPath(const std::string& argument);
 // message on failure.
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access);
 
-// A topic name given in UTF-8 as the folder stores it (Windows-1252, trimmed and cut to
-// 255 bytes); false, after a message, when it is empty or has a character that
-// Windows-1252 cannot hold.
-bool topicNameArgument(const std::string& utf8, std::string& ansi);
+// What a topic name on the command line is for.
+enum class NameUse {
+    lookUp, // a topic of the folder (any name it may hold)
+    create, // the name of a new or renamed topic (checkTopicName's rules)
+};
+// A topic name given in UTF-8 as the folder stores it (Windows-1252, trimmed; cut to 255
+// bytes for a look-up); false, after a message, when it is empty, has a character that
+// Windows-1252 cannot hold, or, for a new name, is refused by checkTopicName.
+bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use);
+// A name from the command line (UTF-8) as messages show it.
+std::string argumentForMessage(const std::string& utf8);
+// The folder has no topic of the name given on the command line.
+void complainNoTopic(const std::string& utf8, const TFolderDocument& folder);
 
 int runList(const Arguments& args);
 int runCat(const Arguments& args);

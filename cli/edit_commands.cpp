@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/folder_file.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,28 +17,42 @@
 namespace tarn::cli {
 namespace {
 
-// The bytes of standard input (file empty or "-") or of the file; message 26 with
-// "Text" when the file cannot be opened or read (a directory, say).
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+// The longest UTF-8 input whose Windows-1252 form a topic can still hold: a byte-order
+// mark and every character three bytes long (LF only grows into CR LF).
+constexpr std::size_t maxInputLength = utf8ByteOrderMark.size() + 3 * maxTopicTextLength;
+
+void complainTooLong(const std::string& size) {
+    complain("the text has " + size + " bytes; a topic holds at most " +
+             std::to_string(maxTopicTextLength) + "; nothing was changed");
+}
+
+// The bytes of standard input (file empty or "-") or of the file, read up to one byte
+// past maxInputLength (so endless input ends as too long); message 26 with "Text" when
+// the file cannot be opened or read (a directory, say). A UTF-8 byte-order mark at the
+// start is dropped.
 bool readInput(const std::string& file, std::string& bytes) {
     bool fromStandardInput = file.empty() || file == "-";
     int fd = fromStandardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    char buffer[65536];
-    while (ok) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(buffer, std::size_t(got));
+    std::int64_t got = -1;
+    if (fd >= 0) {
+        bytes.resize(maxInputLength + 1);
+        got = readFully(fd, bytes.data(), bytes.size());
+        bytes.resize(got > 0 ? std::size_t(got) : 0);
     }
     if (fd >= 0 && !fromStandardInput)
         ::close(fd);
-    if (!ok)
+    if (got < 0) {
         errorBox(loadText(26), loadText(376), fromStandardInput ? "-" : file.c_str());
-    return ok;
+        return false;
+    }
+    if (bytes.size() > maxInputLength) {
+        complainTooLong("more than " + std::to_string(maxInputLength));
+        return false;
+    }
+    if (bytes.starts_with(utf8ByteOrderMark))
+        bytes.erase(0, utf8ByteOrderMark.size());
+    return true;
 }
 
 // The 1-based line of the first character that Windows-1252 cannot hold (or that is
@@ -81,7 +96,7 @@ int runAdd(const Arguments& args) {
         return exitFailure;
     }
     std::string name;
-    if (!topicNameArgument(args.operands[1], name))
+    if (!topicNameArgument(args.operands[1], name, NameUse::create))
         return exitFailure;
     std::string input;
     if (!readInput(args.operands.size() == 3 ? args.operands[2] : std::string(), input))
@@ -97,8 +112,7 @@ int runAdd(const Arguments& args) {
     if (!text.empty() && text.back() != '\n')
         stored += 2; // the writer ends the text with CR LF
     if (stored > maxTopicTextLength) {
-        complain("the text has " + std::to_string(stored) + " bytes; a topic holds at most " +
-                 std::to_string(maxTopicTextLength) + "; nothing was changed");
+        complainTooLong(std::to_string(stored));
         return exitFailure;
     }
 
@@ -114,12 +128,14 @@ int runAdd(const Arguments& args) {
         return exitFailure;
     }
     if (folder->topics().findKey(name)) {
-        errorBox(loadText(52), ansiToUtf8(name).c_str());
+        errorBox(loadText(52), topicNameForMessage(name).c_str());
         return exitFailure;
     }
     if (!folder->addTopicWithText(name, text))
         return exitFailure;
-    bool saved = create ? folder->saveFolderAsName(path) : saveInPlace(*folder);
+    // A folder that another process creates meanwhile is never replaced (text 27).
+    bool saved = create ? folder->saveFolderAsName(path, TFolderDocument::ExistingFile::refuse)
+                        : saveInPlace(*folder);
     return saved ? exitSuccess : exitFailure;
 }
 
@@ -129,13 +145,13 @@ int runRemove(const Arguments& args) {
         return exitFailure;
     }
     std::string name;
-    if (!topicNameArgument(args.operands[1], name))
+    if (!topicNameArgument(args.operands[1], name, NameUse::lookUp))
         return exitFailure;
     auto folder = openFolder(args.operands[0], FileAccess::readWrite);
     if (!folder)
         return exitFailure;
     if (!folder->deleteTopic(name)) {
-        complain("no topic '" + args.operands[1] + "' in " + folder->fileName());
+        complainNoTopic(args.operands[1], *folder);
         return exitFailure;
     }
     return saveInPlace(*folder) ? exitSuccess : exitFailure;
@@ -147,18 +163,18 @@ int runRename(const Arguments& args) {
         return exitFailure;
     }
     std::string oldName, newName;
-    if (!topicNameArgument(args.operands[1], oldName) ||
-        !topicNameArgument(args.operands[2], newName))
+    if (!topicNameArgument(args.operands[1], oldName, NameUse::lookUp) ||
+        !topicNameArgument(args.operands[2], newName, NameUse::create))
         return exitFailure;
     auto folder = openFolder(args.operands[0], FileAccess::readWrite);
     if (!folder)
         return exitFailure;
     if (!folder->topics().findKey(oldName)) {
-        complain("no topic '" + args.operands[1] + "' in " + folder->fileName());
+        complainNoTopic(args.operands[1], *folder);
         return exitFailure;
     }
     if (!folder->renameTopic(oldName, newName)) {
-        errorBox(loadText(52), ansiToUtf8(newName).c_str());
+        errorBox(loadText(52), topicNameForMessage(newName).c_str());
         return exitFailure;
     }
     return saveInPlace(*folder) ? exitSuccess : exitFailure;

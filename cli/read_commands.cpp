@@ -38,8 +38,13 @@ int runList(const Arguments& args) {
     auto folder = openFolder(args.operands[0], FileAccess::readOnly);
     if (!folder)
         return exitFailure;
+    // One name a line: control characters a name may hold (from a file made elsewhere)
+    // are shown escaped, so they cannot split a line or reach the terminal.
     for (const VTopic* key : folder->topics().list()) {
-        writeOut(key->name(), args.raw);
+        if (args.raw)
+            writeOut(key->name(), true);
+        else
+            std::fputs(topicNameForMessage(key->name()).c_str(), stdout);
         std::fputc('\n', stdout);
     }
     return exitSuccess;
@@ -49,13 +54,13 @@ int runCat(const Arguments& args) {
     if (!expectOperands(args, 2, "tarn cat [--raw] FOLDER TOPIC"))
         return exitFailure;
     std::string name;
-    if (!topicNameArgument(args.operands[1], name))
+    if (!topicNameArgument(args.operands[1], name, NameUse::lookUp))
         return exitFailure;
     auto folder = openFolder(args.operands[0], FileAccess::readOnly);
     if (!folder)
         return exitFailure;
     if (!folder->topics().findKey(name)) {
-        complain("no topic '" + args.operands[1] + "' in " + folder->fileName());
+        complainNoTopic(args.operands[1], *folder);
         return exitFailure;
     }
     auto reader = folder->openTextReader(name);
@@ -65,7 +70,8 @@ int runCat(const Arguments& args) {
     while (const char* chunk = reader->readChunk(&n))
         writeOut(std::string_view(chunk, n), args.raw);
     if (reader->failed()) {
-        complain("the text of '" + args.operands[1] + "' could not be read to its end");
+        complain("the text of '" + argumentForMessage(args.operands[1]) +
+                 "' could not be read to its end");
         return exitFailure;
     }
     return exitSuccess;

@@ -3,6 +3,7 @@
 // are answered No unless --yes is given.
 
 #include "cli/cli_support.h"
+#include "folder/working_directory.h"
 #include "platform/console_dialog_service.h"
 #include "platform/directories.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     }
     tarn::ConsoleDialogService console(yes);
     tarn::setDialogService(&console);
+    tarn::prepareFolderStorage(tarn::WorkingDirectoryMaker::tarn);
     int status = command(args);
     // Output that could not be written (a full disk, a closed pipe) is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -6,10 +6,10 @@ namespace tarn {
 namespace {
 
 // Code points of the bytes 0x80..0x9F; the others equal their byte value.
-constexpr char32_t high[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -109,6 +109,36 @@ bool isValidUtf8(std::string_view bytes) {
         if (nextCodePoint(bytes, i) < 0)
             return false;
     return true;
+}
+
+std::string escapeControlCharacters(std::string_view utf8) {
+    auto appendHex = [](std::string& out, const char* prefix, unsigned value) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        out += prefix;
+        out += digits[(value >> 4) & 15];
+        out += digits[value & 15];
+    };
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t begin = i;
+        const long c = nextCodePoint(utf8, i);
+        if (c < 0) {
+            // Each byte of a malformed sequence shows as itself.
+            for (std::size_t k = begin; k < i; ++k)
+                appendHex(out, "\\x", std::uint8_t(utf8[k]));
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            out += '\\';
+            out += c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+        } else if (c < 0x20 || c == 0x7F) {
+            appendHex(out, "\\x", unsigned(c));
+        } else if (c >= 0x80 && c < 0xA0) {
+            appendHex(out, "\\u00", unsigned(c));
+        } else {
+            out.append(utf8.substr(begin, i - begin));
+        }
+    }
+    return out;
 }
 
 } // namespace tarn

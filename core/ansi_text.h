@@ -20,4 +20,9 @@ bool fitsAnsi(std::string_view utf8);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// UTF-8 text made safe to show in a message or on a terminal: TAB, LF and CR become
+// "\t", "\n" and "\r", other control characters (U+0000 to U+001F, U+007F to U+009F)
+// "\x1B" or "\u0085", and a byte that is not UTF-8 "\xC3".
+std::string escapeControlCharacters(std::string_view utf8);
+
 } // namespace tarn

@@ -10,8 +10,12 @@
 // written field by field through these helpers, never by casting structs over bytes.
 namespace tarn {
 
-inline std::uint16_t getWord(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-inline std::int16_t getShort(const std::uint8_t* p) { return std::int16_t(getWord(p)); }
+inline std::uint16_t getWord(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+inline std::int16_t getShort(const std::uint8_t* p) {
+    return std::int16_t(getWord(p));
+}
 inline std::uint32_t getLong(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
@@ -39,7 +43,8 @@ inline std::string getFixedText(const std::uint8_t* p, std::size_t size) {
 inline bool putFixedText(std::uint8_t* p, std::size_t size, std::string_view text) {
     std::memset(p, 0, size);
     std::size_t n = text.size() < size ? text.size() : size - 1;
-    std::memcpy(p, text.data(), n);
+    if (n > 0) // an empty view may have no data at all
+        std::memcpy(p, text.data(), n);
     return n == text.size();
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// Numbered texts and the program's message boxes. Texts are UTF-8; names held as
-// Windows-1252 bytes (topic names) are converted with ansiToUtf8() before they are
-// inserted into a message.
+// Numbered texts and the program's message boxes. Texts are UTF-8; topic names, held as
+// Windows-1252 bytes, go into a message through topicNameForMessage() (folder/), which
+// converts them and shows control characters escaped.
 namespace tarn {
 
 inline constexpr const char* applicationName = "TarnFolders";

@@ -102,24 +102,16 @@ bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
         return true;
     }
     beginWaitCursor();
-    std::string finalName;
-    bool ok = writeFolderUnder(name, &finalName);
+    bool ok = writeFolderUnder(name);
     endWaitCursor();
     if (!ok)
         return false;
-    lastSavedName_ = finalName;
     if (hooks_.deleteFolderDesktop)
-        hooks_.deleteFolderDesktop(finalName);
+        hooks_.deleteFolderDesktop(name);
     desktopChanged_ = false;
     data_.modified = false;
     // Restarts at 0 when it passes 32,000.
     data_.saveCounter = data_.saveCounter + 1 > 32000 ? 0 : std::uint16_t(data_.saveCounter + 1);
-    // A name without an extension gained "trn": the folder goes by what was written.
-    if (!untitled_ && name == data_.fileName && finalName != data_.fileName) {
-        if (registered_)
-            openFolders().rename(data_.fileName, finalName);
-        data_.fileName = finalName;
-    }
     return true;
 }
 
@@ -147,7 +139,7 @@ bool TFolderDocument::saveFolderAs() {
     return saveFolderAsName(chosen);
 }
 
-bool TFolderDocument::saveFolderAsName(const std::string& chosen) {
+bool TFolderDocument::saveFolderAsName(const std::string& chosen, ExistingFile existing) {
     // The dialog's default extension, for a name given without one.
     PathParts parts;
     std::string name =
@@ -159,8 +151,14 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen) {
         errorBox(loadText(204), name.c_str());
         return false;
     }
-    if (fileExists(name) && askYesNoCancel(loadText(48), loadText(49), name.c_str()) != answerYes)
-        return false;
+    if (fileExists(name)) {
+        if (existing == ExistingFile::refuse) {
+            errorBox(loadText(27), loadText(375), name.c_str());
+            return false;
+        }
+        if (askYesNoCancel(loadText(48), loadText(49), name.c_str()) != answerYes)
+            return false;
+    }
 
     TFolderHeader saved = data_.header;
     data_.header.printTitle.assign("");
@@ -187,7 +185,7 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen) {
         if (hooks_.addRecentFile)
             hooks_.addRecentFile(oldName, ansiToUtf8(saved.folderTitle.str()));
     }
-    data_.fileName = lastSavedName_;
+    data_.fileName = name;
     untitled_ = false;
     registered_ = openFolders().add(data_.fileName, registryValue_);
     if (hooks_.captionChanged)

@@ -121,11 +121,18 @@ public:
     // Save As: editors hand in their texts, the "SAVEFILE" dialog (title text 48) asks
     // for the name, then saveFolderAsName.
     bool saveFolderAs();
+    // What Save As does when a file already has the chosen name.
+    enum class ExistingFile {
+        askToReplace, // text 49 asks before overwriting
+        refuse,       // text 27: the name was taken by someone else (creating a folder)
+    };
     // Save As to a chosen full name ("trn" added when it has no extension): a plain save
-    // for the folder's own file; text 204 when another folder window has it; text 49
-    // asks before overwriting. On success the folder takes the name and the save
-    // counter is 1.
-    bool saveFolderAsName(const std::string& chosen);
+    // for the folder's own file; text 204 when another folder window has it; an existing
+    // file as existing says. A file that appears under the name while the folder is
+    // written is never replaced (text 27). On success the folder takes the name and the
+    // save counter is 1.
+    bool saveFolderAsName(const std::string& chosen,
+                          ExistingFile existing = ExistingFile::askToReplace);
     // The close questions (texts 46 and 47) and the last saves; true when the folder
     // may close.
     bool canCloseFolder();
@@ -158,8 +165,8 @@ public:
 private:
     class DictionaryListener;
 
-    // The file-writing steps of saveFolder; on success *finalName is the name written.
-    bool writeFolderUnder(const std::string& name, std::string* finalName);
+    // The file-writing steps of saveFolder.
+    bool writeFolderUnder(const std::string& name);
     void updateWindowRect();
     std::string recentFileLabel() const;
 
@@ -170,7 +177,6 @@ private:
     std::unique_ptr<DictionaryListener> listener_;
     TFolderFileObserver* observer_ = nullptr;
     void* registryValue_ = this;
-    std::string lastSavedName_; // what the last successful save wrote
     bool registered_ = false;
     bool untitled_ = true;
     bool desktopChanged_ = false;

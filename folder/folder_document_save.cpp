@@ -1,6 +1,8 @@
 // Writing a folder file under its name so that the name never stops holding a complete
-
-// folder file, whenever the program may die:
+// folder file, whenever the program may die. The name is used as it is (a folder opened
+// from a name without extension is saved under that name); a name that is a symbolic
+// link stands for the file it points to, and every step below works on that file in
+// its own directory, so the link stays a link.
 //
 //   0. A read-only name is refused (286). Another existing file under the name (Save
 //      As) is locked, so that one another process holds open is refused (27) and no
@@ -15,6 +17,9 @@
 //      under name all along. With the folder's no-backup option no backup is made and
 //      an old one is deleted.
 //   5. name.$TR is renamed over name: one atomic step from the old file to the new.
+//      A name that was free at step 0 is taken with a rename that never replaces: when
+//      another process created a file there meanwhile, that file is left untouched
+//      and the save fails with the sharing message (27).
 //   6. The directory is flushed, so that the rename survives a crash.
 //   7. The descriptor that wrote the new file, locked since step 1, becomes the folder
 //      file: the lock moves to the new file with no moment in which another process
@@ -151,12 +156,11 @@ void setSaveStepHook(std::function<bool(SaveStep)> hook) {
     saveStepHook() = std::move(hook);
 }
 
-bool TFolderDocument::writeFolderUnder(const std::string& name, std::string* finalName) {
-    // A name without an extension is written with "trn".
-    PathParts parts;
-    bool hasExtension = !splitPath(name, parts) || !parts.extension.empty();
-    std::string target = hasExtension ? name : withExtension(name, "trn");
-    bool isCurrentFile = !untitled_ && target == data_.fileName && file_.isOpen();
+bool TFolderDocument::writeFolderUnder(const std::string& name) {
+    // A name that is a symbolic link is saved through it: the file it stands for is
+    // replaced, with its temporary file and backup beside it, and the link stays.
+    const std::string target = followLinks(name);
+    bool isCurrentFile = !untitled_ && name == data_.fileName && file_.isOpen();
     bool targetExists = fileExists(target);
 
     if (targetExists && isReadOnlyFile(target, true))
@@ -226,9 +230,16 @@ bool TFolderDocument::writeFolderUnder(const std::string& name, std::string* fin
         }
     }
 
-    // 5. The new file takes the name in one step.
-    if (!stepAllowed(SaveStep::replaceFile) || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        errorBox(loadText(201), temporary.c_str(), target.c_str());
+    // 5. The new file takes the name in one step. A name that was free is taken only
+    // while it still is: a file that another process put there meanwhile stays as it is.
+    bool replaced = stepAllowed(SaveStep::replaceFile) &&
+                    (targetExists ? ::rename(temporary.c_str(), target.c_str()) == 0
+                                  : renameNoReplace(temporary, target));
+    if (!replaced) {
+        if (errno == EEXIST && !targetExists)
+            errorBox(loadText(27), loadText(375), target.c_str());
+        else
+            errorBox(loadText(201), temporary.c_str(), target.c_str());
         discardTemporary();
         return false;
     }
@@ -240,7 +251,6 @@ bool TFolderDocument::writeFolderUnder(const std::string& name, std::string* fin
     // 7. The folder holds the new file, and its topics point into it.
     file_ = std::move(temp);
     applyTextLocations(data_.topics, locations);
-    *finalName = target;
     return true;
 }
 

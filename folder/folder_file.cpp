@@ -249,7 +249,8 @@ PvAssociation* addReadTopic(TFolderData& folder, std::string_view name) {
         errorBox(loadText(395), folder.fileName.c_str());
         return nullptr;
     }
-    if (askYesNoCancel(warningTitle(), loadText(394), ansiToUtf8(renamed).c_str()) != answerYes)
+    if (askYesNoCancel(warningTitle(), loadText(394), topicNameForMessage(renamed).c_str()) !=
+        answerYes)
         return nullptr;
     PvAssociation* entry = topics.addTopicEntry(renamed);
     if (entry)

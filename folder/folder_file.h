@@ -19,7 +19,6 @@ inline constexpr std::uint16_t folderVersion9047 = 9047;
 inline constexpr std::uint16_t folderVersion9046 = 9046;
 inline constexpr std::uint16_t recordMarker1 = 0xFE1A;
 inline constexpr std::uint16_t recordMarker2 = 0xFF1A;
-inline constexpr std::size_t maxTopicNameLength = 255;
 inline constexpr std::size_t maxTopicTextLength = 40767;
 
 // The parts of a folder that its file holds, with the marks the reader sets.

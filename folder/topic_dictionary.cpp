@@ -1,6 +1,8 @@
 #include "folder/topic_dictionary.h"
 
+#include "core/ansi_text.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "folder/collation.h"
 
 #include <algorithm>
@@ -445,9 +447,34 @@ std::string_view trimTopicName(std::string_view name) {
 
 std::string normalizeTopicName(std::string_view name) {
     name = trimTopicName(name);
-    if (name.size() > 255)
-        name = name.substr(0, 255);
+    if (name.size() > maxTopicNameLength)
+        name = name.substr(0, maxTopicNameLength);
     return std::string(name);
+}
+
+TopicNameCheck checkTopicName(std::string_view given, std::string& name) {
+    name = trimTopicName(given);
+    if (name.empty())
+        return TopicNameCheck::empty;
+    const std::string shown = shortenForDisplay(topicNameForMessage(name));
+    if (name.size() > maxTopicNameLength) {
+        errorBox("Topic name '%s' is too long!\nA topic name can have at most %zu characters; "
+                 "this one has %zu.",
+                 shown.c_str(), maxTopicNameLength, name.size());
+        return TopicNameCheck::refused;
+    }
+    auto isControl = [](char c) { return std::uint8_t(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(name.begin(), name.end(), isControl)) {
+        errorBox("Topic name '%s' contains a control character!\nPlease give a name without "
+                 "tabs, line breaks or other control characters.",
+                 shown.c_str());
+        return TopicNameCheck::refused;
+    }
+    return TopicNameCheck::accepted;
+}
+
+std::string topicNameForMessage(std::string_view name) {
+    return escapeControlCharacters(ansiToUtf8(name));
 }
 
 } // namespace tarn

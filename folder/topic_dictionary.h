@@ -165,10 +165,24 @@ private:
     bool userOrder_ = true;
 };
 
+// The longest topic name a folder file can hold, in Windows-1252 bytes.
+inline constexpr std::size_t maxTopicNameLength = 255;
+
 // The name without the TAB, LF, CR and space characters at both ends.
 std::string_view trimTopicName(std::string_view name);
 // Name normalisation before adding or renaming: trims the name and cuts what remains to
 // 255 bytes. An empty result is refused by the caller.
 std::string normalizeTopicName(std::string_view name);
+
+enum class TopicNameCheck { accepted, empty, refused };
+// A name given for adding or renaming a topic (Windows-1252), trimmed into name, which
+// is then empty (the caller's command just ends), accepted, or refused after an error
+// box saying why: longer than maxTopicNameLength (never cut silently: a cut name is one
+// the user did not give), or holding a control character (0x00 to 0x1F, 0x7F), which
+// would break the name apart in lists, messages and on terminals.
+TopicNameCheck checkTopicName(std::string_view given, std::string& name);
+
+// A topic name (Windows-1252) as messages show it: UTF-8, control characters escaped.
+std::string topicNameForMessage(std::string_view name);
 
 } // namespace tarn

@@ -2,19 +2,103 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "platform/posix_io.h"
 #include "platform/temp_root.h"
 
 #include <cstdio>
 #include <dirent.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
 namespace {
 
 constexpr std::uint32_t numberedNameLimit = 10000000;
+constexpr std::string_view tarnMark = "tarn ";
+
+WorkingDirectoryMaker currentMaker = WorkingDirectoryMaker::program;
+
+// Deletes the files in the directory (the owner mark last, so that the directory keeps
+// telling whose it is while it empties), then the directory.
+void removeDirectory(const std::string& path) {
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != ".." && name != TWorkingDirectory::ownerMarkName)
+                ::unlink((path + "/" + name).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::unlink((path + "/" + TWorkingDirectory::ownerMarkName).c_str());
+    ::rmdir(path.c_str());
+}
+
+// Writes the owner mark of a new directory and keeps it locked in mark. The line is
+// written under another name and renamed into place, so a mark is never seen half
+// written.
+bool writeOwnerMark(const std::string& directory, LockedFile& mark) {
+    const std::string partial = directory + "/" + TWorkingDirectory::ownerMarkName + ".new";
+    if (mark.open(partial, FileAccess::readWrite, FileCreation::createNew, 0600) !=
+        FileOpenResult::ok)
+        return false;
+    const std::string line =
+        std::string(currentMaker == WorkingDirectoryMaker::tarn ? "tarn " : "program ") +
+        std::to_string(::getpid()) + "\n";
+    if (!mark.write(line.data(), line.size()) ||
+        ::rename(partial.c_str(), (directory + "/" + TWorkingDirectory::ownerMarkName).c_str()) !=
+            0) {
+        mark.close();
+        return false;
+    }
+    return true;
+}
+
+// A directory that a tarn left: its mark says tarn and no live process holds it.
+bool leftByTarn(const std::string& directory) {
+    struct stat st {};
+    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    LockedFile mark; // a shared lock: refused while the owner holds its exclusive one
+    if (mark.open(directory + "/" + TWorkingDirectory::ownerMarkName, FileAccess::readOnly) !=
+        FileOpenResult::ok)
+        return false;
+    char line[32];
+    std::int64_t got = mark.read(line, sizeof line);
+    std::string_view text(line, got > 0 ? std::size_t(got) : 0);
+    return text.starts_with(tarnMark) && text.ends_with('\n');
+}
 
 } // namespace
+
+void setWorkingDirectoryMaker(WorkingDirectoryMaker maker) {
+    currentMaker = maker;
+}
+
+int removeLeftWorkingDirectories(const std::string& tempRoot) {
+    const std::string root = tempRoot.empty() ? tempRootPath() : tempRoot;
+    if (!isPrivateDirectory(root))
+        return 0;
+    DIR* dir = ::opendir(root.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string path = root + "/" + entry->d_name;
+        if (std::string_view(entry->d_name).starts_with("NTWORK") && leftByTarn(path)) {
+            removeDirectory(path);
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void prepareFolderStorage(WorkingDirectoryMaker maker, const std::string& tempRoot) {
+    setWorkingDirectoryMaker(maker);
+    ignoreFileSizeSignal();
+    removeLeftWorkingDirectories(tempRoot);
+}
 
 TWorkingDirectory::~TWorkingDirectory() {
     remove();
@@ -33,6 +117,11 @@ bool TWorkingDirectory::create(const std::string& tempRoot) {
     }
     std::string templ = root + "/NTWORKXXXXXX";
     if (!makeUniqueName(templ, UniqueNameKind::directory)) {
+        errorBox(loadText(3), templ.c_str());
+        return false;
+    }
+    if (!writeOwnerMark(templ, ownerMark_)) {
+        removeDirectory(templ);
         errorBox(loadText(3), templ.c_str());
         return false;
     }
@@ -84,15 +173,8 @@ void TWorkingDirectory::remove() {
         return;
     // The directory is ours alone (made atomically in a private root): whatever is left
     // in it (a partial copy after a failed write) goes with it.
-    if (DIR* dir = ::opendir(path_.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                ::unlink((path_ + "/" + name).c_str());
-        }
-        ::closedir(dir);
-    }
-    ::rmdir(path_.c_str());
+    removeDirectory(path_);
+    ownerMark_.close();
     path_.clear();
 }
 

@@ -9,10 +9,38 @@
 // first free name) below the run's temporary root, and the naming of the working files
 // in it: "N0000000", "N0000001", ... Directory and files are created atomically, so no
 // other process can take a name between the choice and the creation.
+//
+// Each directory carries an owner mark, the file "OWNER" beside the working files: one
+// line, "tarn <pid>" or "program <pid>", telling which of the two made it, and locked
+// (an exclusive open-file-description lock) for as long as the directory's owner lives.
+// A directory whose mark is no longer locked was left behind by a process that died.
+// Left by tarn, it holds nothing but tarn's own input and is removed at the next start;
+// left by the program, it may hold the only copy of a user's edits and is kept. Records
+// for recovering such a directory go beside the mark under names of their own.
 namespace tarn {
+
+// Who makes the working directories of this process.
+enum class WorkingDirectoryMaker { program, tarn };
+// The maker recorded in every mark this process writes from now on; until it is set,
+// the program (whose directories are never removed on a guess).
+void setWorkingDirectoryMaker(WorkingDirectoryMaker maker);
+
+// Removes the working directories in tempRoot (empty: the run's temporary root) that a
+// tarn which has ended left behind: directories with a mark of tarn that no live process
+// holds. Live directories, the program's, and directories without a complete mark are
+// left alone. The number removed.
+int removeLeftWorkingDirectories(const std::string& tempRoot = {});
+
+// Start-up of tarn and of the program, before they open any folder: records the maker,
+// makes a write past the file size limit fail (reported, "$TR" removed) rather than end
+// the process, and removes the working directories a tarn left (in tempRoot, empty: the
+// run's temporary root).
+void prepareFolderStorage(WorkingDirectoryMaker maker, const std::string& tempRoot = {});
 
 class TWorkingDirectory {
 public:
+    static constexpr const char* ownerMarkName = "OWNER";
+
     TWorkingDirectory() = default;
     // Removes the directory with whatever it still holds.
     ~TWorkingDirectory();
@@ -20,7 +48,8 @@ public:
     TWorkingDirectory& operator=(const TWorkingDirectory&) = delete;
 
     // Creates a new directory from the template "NTWORKXXXXXX" in tempRoot (empty: the
-    // run's temporary root, made when missing). Message 3 on failure.
+    // run's temporary root, made when missing), with its owner mark held. Message 3 on
+    // failure.
     bool create(const std::string& tempRoot = {});
     // Takes over a directory made by the caller (removed with this object).
     void adopt(const std::string& path);
@@ -42,6 +71,7 @@ public:
 
 private:
     std::string path_;
+    LockedFile ownerMark_;
     std::uint32_t counter_ = 0;
 };
 

@@ -24,6 +24,9 @@ FileOpenResult resultOfOpenError(int error) {
         return FileOpenResult::alreadyExists;
     case ETXTBSY:
         return FileOpenResult::sharingViolation;
+    case EISDIR:
+    case ENXIO:
+        return FileOpenResult::notRegularFile;
     default:
         return FileOpenResult::failed;
     }
@@ -51,7 +54,7 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
 FileOpenResult LockedFile::open(const std::string& path, FileAccess access, FileCreation creation,
                                 unsigned mode) {
     close();
-    int flags = O_CLOEXEC | (access == FileAccess::readWrite ? O_RDWR : O_RDONLY);
+    int flags = access == FileAccess::readWrite ? O_RDWR : O_RDONLY;
     switch (creation) {
     case FileCreation::openExisting:
         break;
@@ -63,10 +66,7 @@ FileOpenResult LockedFile::open(const std::string& path, FileAccess access, File
         flags |= O_CREAT | O_EXCL;
         break;
     }
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags, mode);
-    while (fd < 0 && errno == EINTR);
+    int fd = openRegularFile(path, flags, mode);
     if (fd < 0) {
         error_ = errno;
         return resultOfOpenError(error_);

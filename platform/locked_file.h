@@ -16,6 +16,7 @@ enum class FileOpenResult {
     notFound,         // the file or a directory on its path is missing
     accessDenied,     // no permission, or a read-only file system
     alreadyExists,    // createNew and the name is taken
+    notRegularFile,   // a directory, FIFO, device or socket (never waited on)
     failed,           // any other system error
 };
 
@@ -38,7 +39,8 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     // Opens and locks the file (a read-only open takes a shared lock, which still keeps
-    // every writer's exclusive lock out). Closes a file this object held before.
+    // every writer's exclusive lock out); only a regular file is opened, and the open
+    // never blocks. Closes a file this object held before.
     FileOpenResult open(const std::string& path, FileAccess access = FileAccess::readWrite,
                         FileCreation creation = FileCreation::openExisting, unsigned mode = 0644);
 

@@ -1,6 +1,11 @@
 #include "platform/posix_io.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
@@ -52,6 +57,69 @@ bool writeFully(int fd, const void* buffer, std::size_t n) {
         done += std::size_t(put);
     }
     return true;
+}
+
+int openRegularFile(const std::string& path, int flags, unsigned mode) {
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // link(2) refuses an existing name as well.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK)
+        return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string followLinks(const std::string& path) {
+    std::string name = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        std::string target(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length <= 0)
+            return name;
+        target.resize(std::size_t(length));
+        if (target[0] != '/') {
+            std::size_t slash = name.rfind('/');
+            if (slash != std::string::npos)
+                target = name.substr(0, slash + 1) + target;
+        }
+        name = target;
+    }
+    return name;
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace tarn

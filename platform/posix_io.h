@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Whole reads and writes on file descriptors: interrupted calls are retried and short
-// transfers continued, so callers see all the bytes, the end of the file, or an error.
+// File system calls made with the care the program's files need: whole reads and writes
+// (interrupted calls are retried and short transfers continued, so callers see all the
+// bytes, the end of the file, or an error), opens that never block on something that is
+// not a regular file, a rename that never replaces, and links followed to their file.
 namespace tarn {
 
 // Reads up to n bytes at offset; the count read (fewer only at the end of the file),
@@ -17,5 +20,29 @@ std::int64_t readFully(int fd, void* buffer, std::size_t n);
 // Writes all n bytes at the file position; false on an error, or when the system
 // takes nothing (a full device that reports no error).
 bool writeFully(int fd, const void* buffer, std::size_t n);
+
+// open(2) for a file the program reads or writes as a whole: opened without blocking
+// (a FIFO without a writer or a device would wait forever), without becoming the
+// controlling terminal, and refused unless it is a regular file. The descriptor
+// (blocking again, close-on-exec), or -1 with errno set: EISDIR for a directory,
+// ENXIO for anything else that is not a regular file, or open's own error.
+int openRegularFile(const std::string& path, int flags, unsigned mode = 0);
+
+// Gives the file from the name to, which must not exist: renameat2 with
+// RENAME_NOREPLACE, or where the file system lacks it, a hard link and the removal of
+// from. False with errno EEXIST when to exists (nothing changes then), or another
+// error. Only a file system with neither falls back to a plain rename after checking
+// that to is missing.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
+// The name that path stands for once symbolic links in its last component are followed
+// (relative targets taken from the link's directory); path itself when it is no link.
+// The result need not exist (a dangling link gives its target). Gives up after 40
+// links and returns the last name reached.
+std::string followLinks(const std::string& path);
+
+// Makes a write past the process's file size limit fail with EFBIG (reported like a full
+// disk) instead of ending the process by SIGXFSZ.
+void ignoreFileSizeSignal();
 
 } // namespace tarn

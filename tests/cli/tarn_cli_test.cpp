@@ -6,11 +6,15 @@
 #include "test_environment.h"
 #include "tests/folder/folder_builder.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,11 +44,17 @@ protected:
 
     std::string pathOf(const std::string& name) const { return directory + "/" + name; }
 
-    // Runs tarn with the arguments and the bytes on standard input.
-    ToolRun tarn(const std::vector<std::string>& args, const std::string& input = {}) {
+    // Runs tarn with the arguments and the bytes on standard input; inChild runs in the
+    // child process before tarn starts (to set a limit, say). A tarn that hangs is ended
+    // after a minute, which fails the test instead of stalling the suite.
+    ToolRun tarn(const std::vector<std::string>& args, const std::string& input = {},
+                 const std::function<void()>& inChild = {}) {
         writeFile(pathOf(".in"), input);
         pid_t child = ::fork();
         if (child == 0) {
+            ::alarm(60);
+            if (inChild)
+                inChild();
             int in = ::open(pathOf(".in").c_str(), O_RDONLY);
             int out = ::open(pathOf(".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int err = ::open(pathOf(".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -251,6 +261,199 @@ TEST_F(TarnCliTest, UnreadableInputAndOutputFail) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// An existing folder named without extension is that folder: it is saved under its own
+// name, and a different folder under the name with ".trn" is left alone.
+TEST_F(TarnCliTest, ExistingFolderWithoutExtensionKeepsItsName) {
+    std::string plain = writeFolder("notes", FolderFileDescription().addTopic("One", "1\r\n"));
+    std::string other =
+        writeFolder("notes.trn", FolderFileDescription().addTopic("Other", "o\r\n"));
+    std::string otherBytes = fileBytes(other);
+    ASSERT_EQ(tarn({"add", plain, "T"}, "t").status, 0);
+    EXPECT_EQ(tarn({"ls", plain}).out, "One\nT\n");
+    EXPECT_EQ(fileBytes(other), otherBytes);
+    ASSERT_EQ(tarn({"add", plain, "U"}, "u").status, 0);
+    EXPECT_EQ(tarn({"ls", plain}).out, "One\nT\nU\n");
+    EXPECT_EQ(fileBytes(other), otherBytes);
+}
+
+// Several tarns creating the same new folder at once: whichever succeed, every topic
+// they reported saved is in the folder; the others fail with the sharing message.
+TEST_F(TarnCliTest, ConcurrentCreatorsNeverLoseATopicTheyReportedSaved) {
+    for (int round = 0; round < 3; ++round) {
+        std::string folder = pathOf("race" + std::to_string(round) + ".trn");
+        writeFile(pathOf("in.txt"), "text\n");
+        std::vector<pid_t> children;
+        for (int i = 0; i < 8; ++i) {
+            pid_t child = ::fork();
+            if (child == 0) {
+                int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                std::string topic = "T" + std::to_string(i);
+                ::execl(TARN_BINARY, TARN_BINARY, "add", folder.c_str(), topic.c_str(),
+                        pathOf("in.txt").c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            children.push_back(child);
+        }
+        std::vector<std::string> saved;
+        for (int i = 0; i < 8; ++i) {
+            int status = 0;
+            ::waitpid(children[std::size_t(i)], &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 0)
+                saved.push_back("T" + std::to_string(i));
+        }
+        ASSERT_FALSE(saved.empty());
+        std::string listed = tarn({"ls", folder}).out;
+        for (const std::string& topic : saved)
+            EXPECT_NE(listed.find(topic + "\n"), std::string::npos) << topic << " in " << listed;
+    }
+}
+
+TEST_F(TarnCliTest, InputBeyondWhatATopicHoldsIsRefusedWithoutReadingItAll) {
+    std::string folder = writeFolder("f.trn", FolderFileDescription().addTopic("One", "1\r\n"));
+    std::string before = fileBytes(folder);
+    ToolRun endless = tarn({"add", folder, "Zero", "/dev/zero"});
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_NE(endless.err.find("a topic holds at most 40767"), std::string::npos) << endless.err;
+    EXPECT_EQ(fileBytes(folder), before);
+    // The largest text still fits, in three-byte characters too.
+    std::string euros;
+    for (int i = 0; i < 40765; ++i)
+        euros += "\xe2\x82\xac";
+    ASSERT_EQ(tarn({"add", folder, "Euros"}, euros).status, 0);
+    EXPECT_EQ(tarn({"cat", "--raw", folder, "Euros"}).out, std::string(40765, '\x80') + "\r\n");
+    ToolRun over = tarn({"add", folder, "More"}, euros + "\xe2\x82\xac");
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.err.find("the text has 40768 bytes"), std::string::npos) << over.err;
+}
+
+TEST_F(TarnCliTest, ByteOrderMarkAtTheStartOfTheInputIsDropped) {
+    std::string folder = pathOf("bom.trn");
+    ASSERT_EQ(tarn({"add", folder, "T"}, "\xef\xbb\xbf"
+                                         "Caf\xc3\xa9\n")
+                  .status,
+              0);
+    EXPECT_EQ(tarn({"cat", "--raw", folder, "T"}).out, "Caf\xe9\r\n");
+    // Anywhere else it is a character like any other, and Windows-1252 has none.
+    EXPECT_EQ(tarn({"add", folder, "U"}, "a\xef\xbb\xbf\n").status, 1);
+}
+
+// A write past the file size limit fails like a full disk: message 28, the temporary
+// file removed, the folder as it was.
+TEST_F(TarnCliTest, FileSizeLimitFailsTheSaveWithMessage28) {
+    std::string folder =
+        writeFolder("big.trn", FolderFileDescription().addTopic("Big", std::string(20000, 'b')));
+    std::string before = fileBytes(folder);
+    ToolRun run = tarn({"add", folder, "Small"}, "s", [] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8192;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Can not write to Temporary file: " + pathOf("big.$TR")),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(exists(pathOf("big.$TR")));
+    EXPECT_EQ(fileBytes(folder), before);
+}
+
+TEST_F(TarnCliTest, FifoOrDeviceAsFolderIsRefusedAtOnce) {
+    std::string fifo = pathOf("pipe.trn");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& folder : {fifo, std::string("/dev/zero")}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"ls", folder},
+                                              {"cat", folder, "T"},
+                                              {"info", folder},
+                                              {"check", folder},
+                                              {"add", folder, "T"}}) {
+            ToolRun run = tarn(args, "x");
+            EXPECT_EQ(run.status, 1) << args[0] << " " << folder;
+            EXPECT_NE(run.err.find("Can not open TarnFolder file '" + folder + "'!"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}
+
+TEST_F(TarnCliTest, TopicNamesWithControlCharactersOrTooLongAreRefused) {
+    std::string folder = writeFolder("n.trn", FolderFileDescription().addTopic("One", "1\r\n"));
+    std::string before = fileBytes(folder);
+    const struct {
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {"two\nlines", "Topic name 'two\\nlines' contains a control character!"},
+        {"tab\there", "Topic name 'tab\\there' contains a control character!"},
+        {"red \x1b[31m", "Topic name 'red \\x1B[31m' contains a control character!"},
+        {"del\x7f", "Topic name 'del\\x7F' contains a control character!"},
+        {std::string(256, 'n'), "can have at most 255 characters; this one has 256."},
+    };
+    for (const auto& c : cases) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"add", folder, c.name}, {"rename", folder, "One", c.name}}) {
+            ToolRun run = tarn(args, "x");
+            EXPECT_EQ(run.status, 1) << args[0] << " " << c.message;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+        }
+    }
+    EXPECT_EQ(fileBytes(folder), before);
+    // Blanks at both ends are trimmed, as always; the longest name is accepted.
+    ASSERT_EQ(tarn({"add", folder, "\tpadded \n"}, "x").status, 0);
+    ASSERT_EQ(tarn({"add", folder, std::string(255, 'n')}, "x").status, 0);
+    EXPECT_EQ(tarn({"ls", folder}).out, std::string(255, 'n') + "\nOne\npadded\n");
+    // A character Windows-1252 cannot hold is echoed escaped, not sent to the terminal.
+    ToolRun next = tarn({"add", folder, "next\xc2\x85line"}, "x");
+    EXPECT_EQ(next.status, 1);
+    EXPECT_NE(next.err.find("'next\\u0085line'"), std::string::npos) << next.err;
+}
+
+// A name with control characters in a folder made elsewhere is listed on one line, shown
+// escaped; --raw gives the stored bytes.
+TEST_F(TarnCliTest, ControlCharactersInStoredNamesAreListedEscaped) {
+    std::string folder = writeFolder(
+        "old.trn", FolderFileDescription().addTopic("a\nb", "1\r\n").addTopic("c\x1b", "2\r\n"));
+    EXPECT_EQ(tarn({"ls", folder}).out, "a\\nb\nc\\x1B\n");
+    EXPECT_EQ(tarn({"--raw", "ls", folder}).out, "a\nb\nc\x1b\n");
+    // Such a topic can still be looked up, renamed to a proper name and removed.
+    ASSERT_EQ(tarn({"rename", folder, "a\nb", "ab"}).status, 0);
+    ASSERT_EQ(tarn({"rm", folder, "c\x1b"}).status, 0);
+    EXPECT_EQ(tarn({"ls", folder}).out, "ab\n");
+}
+
+// A working directory that a killed tarn left is removed when tarn next starts; one that
+// the program left may hold unsaved edits and stays.
+TEST_F(TarnCliTest, StartRemovesWorkingDirectoriesLeftByTarn) {
+    const char* base = std::getenv("TMPDIR");
+    ASSERT_NE(base, nullptr);
+    std::string root = std::string(base) + "/TARNTEMP-" + std::to_string(::geteuid());
+    ::mkdir(root.c_str(), 0700);
+    const struct {
+        const char* name;
+        const char* mark;
+        bool removed;
+    } cases[] = {
+        {"NTWORKTA.AAA", "tarn 4194304\n", true},
+        {"NTWORKPA.AAA", "program 4194304\n", false},
+        {"NTWORKXA.AAA", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        std::string dir = root + "/" + c.name;
+        ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+        writeFile(dir + "/N0000000", "input");
+        if (c.mark)
+            writeFile(dir + "/OWNER", c.mark);
+    }
+    std::string folder = writeFolder("f.trn", FolderFileDescription().addTopic("One", "1\r\n"));
+    ASSERT_EQ(tarn({"ls", folder}).status, 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(exists(root + "/" + c.name), !c.removed) << c.name;
 }
 
 TEST_F(TarnCliTest, UsageAndErrors) {

@@ -25,4 +25,21 @@ TEST(AnsiText, ConvertsTheHighRangeAndCountsWhatDoesNotFit) {
     EXPECT_FALSE(isValidUtf8("\xe2\x82"));
 }
 
+TEST(AnsiText, EscapesControlCharactersForMessages) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain caf\u00e9 \u20ac", "plain caf\u00e9 \u20ac"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {std::string("nul\0", 4) + "\x1b[31m\x7f", "nul\\x00\\x1B[31m\\x7F"},
+        {"next\u0085line\u009f", "next\\u0085line\\u009F"},
+        {"cut \xc3", "cut \\xC3"},
+        {"bad \xe9t\xe9", "bad \\xE9t\\xE9"},
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeControlCharacters(c.in), c.out) << c.out;
+}
+
 } // namespace tarn

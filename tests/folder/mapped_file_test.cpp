@@ -16,6 +16,13 @@
 // Reading through a mapping while another process (one that ignores our lock) shortens
 // the file: the copy fails instead of the program dying, and the folder reader reports
 // the file as damaged.
+// Under AddressSanitizer a bus error is the sanitizer's to report (it exits with status 1)
+// unless it leaves SIGBUS alone; the death test below needs the system's default death.
+// Without the sanitizer nothing calls this.
+extern "C" const char* __asan_default_options() {
+    return "handle_sigbus=0";
+}
+
 namespace tarn {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "folder/folder_registries.h"
 #include "folder/topic_dictionary.h"
+#include "tests/folder/message_log.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,42 @@ TEST(TopicNames, Normalisation) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(normalizeTopicName(c.in), c.out);
+}
+
+// Names given for new or renamed topics: trimmed, then refused (with a message saying
+// why) when too long or holding a control character, never cut.
+TEST(TopicNames, CheckOfGivenNames) {
+    const struct {
+        std::string given;
+        TopicNameCheck check;
+        std::string name;
+        std::string message; // part of the error box, empty for none
+    } cases[] = {
+        {" \tName\r\n", TopicNameCheck::accepted, "Name", ""},
+        {"caf\xe9 \x80 ~~JUMP", TopicNameCheck::accepted, "caf\xe9 \x80 ~~JUMP", ""},
+        {" \t\n ", TopicNameCheck::empty, "", ""},
+        {std::string(255, 'x') + "  ", TopicNameCheck::accepted, std::string(255, 'x'), ""},
+        {std::string(256, 'x'), TopicNameCheck::refused, std::string(256, 'x'),
+         "at most 255 characters; this one has 256"},
+        {"in\tside", TopicNameCheck::refused, "in\tside",
+         "Topic name 'in\\tside' contains a control character!"},
+        {"two\nlines", TopicNameCheck::refused, "two\nlines", "'two\\nlines'"},
+        {"esc\x1b[0m", TopicNameCheck::refused, "esc\x1b[0m", "'esc\\x1B[0m'"},
+        {"del\x7f", TopicNameCheck::refused, "del\x7f", "'del\\x7F'"},
+        {std::string("nul\0x", 5), TopicNameCheck::refused, std::string("nul\0x", 5), "\\x00"},
+    };
+    for (const auto& c : cases) {
+        test::MessageLog log;
+        std::string name;
+        EXPECT_EQ(checkTopicName(c.given, name), c.check) << c.name;
+        EXPECT_EQ(name, c.name);
+        if (c.message.empty()) {
+            EXPECT_TRUE(log.requests().empty()) << c.name;
+        } else {
+            ASSERT_EQ(log.requests().size(), 1u) << c.name;
+            EXPECT_NE(log.body(0).find(c.message), std::string::npos) << log.body(0);
+        }
+    }
 }
 
 TEST(WindowRegistries, MapNamesToWindows) {

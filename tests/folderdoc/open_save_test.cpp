@@ -121,6 +121,56 @@ TEST_F(OpenSaveTest, SaveKeepsThePreviousFileAsBackupAndHoldsTheNewFile) {
                                     {"One", "1\r\n"}, {"Two", "2\r\n"}}));
 }
 
+// A folder is saved under the name it was opened from, also one without extension; a
+// different folder under that name with ".trn" is none of its business.
+TEST_F(OpenSaveTest, NameWithoutExtensionIsSavedUnderThatName) {
+    std::string path = writeFolder("notes", folderWith({{"One", "1\r\n"}}));
+    std::string other = writeFolder("notes.trn", folderWith({{"Other", "o\r\n"}}));
+    std::string otherBytes = fileBytes(other);
+    std::string before = fileBytes(path);
+    auto folder = open(path);
+    ASSERT_TRUE(folder->addTopicWithText("Two", "2\r\n"));
+    ASSERT_TRUE(folder->saveFolder(folder->fileName(), false));
+    EXPECT_EQ(folder->fileName(), path);
+    EXPECT_EQ(fileBytes(other), otherBytes);
+    EXPECT_EQ(fileBytes(pathOf("notes.tbk")), before);
+    folder.reset();
+    EXPECT_EQ(contentsOf(path), (std::vector<std::pair<std::string, std::string>>{
+                                    {"One", "1\r\n"}, {"Two", "2\r\n"}}));
+}
+
+// A folder opened through a symbolic link is saved through it: the file it points to is
+// replaced and backed up in its own directory, and the link stays a link.
+TEST_F(OpenSaveTest, FolderOpenedThroughALinkIsSavedThroughIt) {
+    ASSERT_EQ(::mkdir(pathOf("real").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(pathOf("links").c_str(), 0700), 0);
+    std::string real = writeFolder("real/notes.trn", folderWith({{"One", "1\r\n"}}));
+    std::string before = fileBytes(real);
+    std::string link = pathOf("links/notes.trn");
+    ASSERT_EQ(::symlink("../real/notes.trn", link.c_str()), 0);
+
+    auto folder = open(link);
+    ASSERT_TRUE(folder->addTopicWithText("Two", "2\r\n"));
+    ASSERT_TRUE(folder->saveFolder(link, false));
+    EXPECT_EQ(folder->fileName(), link);
+    // The lock is on the new file behind the link.
+    LockedFile other;
+    EXPECT_EQ(other.open(real), FileOpenResult::sharingViolation);
+    folder.reset();
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(contentsOf(real), (std::vector<std::pair<std::string, std::string>>{
+                                    {"One", "1\r\n"}, {"Two", "2\r\n"}}));
+    EXPECT_EQ(fileBytes(pathOf("real/notes.tbk")), before);
+    ASSERT_EQ(::lstat(pathOf("real/notes.tbk").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_FALSE(pathExists(pathOf("links/notes.tbk")));
+    EXPECT_FALSE(pathExists(pathOf("links/notes.$TR")));
+    EXPECT_FALSE(pathExists(pathOf("real/notes.$TR")));
+}
+
 TEST_F(OpenSaveTest, SaveWritesTheTextsInListOrderWhateverTheirPlaceInTheFile) {
     std::string big(30000, 'x');
     std::string path =

@@ -111,6 +111,40 @@ TEST_F(SaveAsCloseTest, NameWithoutExtensionGainsTrn) {
     EXPECT_FALSE(pathExists(pathOf("plain")));
 }
 
+// A name that was free when the save began and taken by another process before the new
+// file could take it: the other file stays, and the folder stays untitled and changed.
+TEST_F(SaveAsCloseTest, ANameTakenWhileSavingIsNeverReplaced) {
+    for (auto existing :
+         {TFolderDocument::ExistingFile::askToReplace, TFolderDocument::ExistingFile::refuse}) {
+        SCOPED_TRACE(int(existing));
+        auto folder = untitledWith("Mine");
+        std::string path = pathOf("race" + std::to_string(int(existing)) + ".trn");
+        setSaveStepHook([&](SaveStep step) {
+            if (step == SaveStep::replaceFile)
+                writeFile(path, "theirs");
+            return true;
+        });
+        expectError("Can not open TarnFolder file '" + path + "'!");
+        EXPECT_FALSE(folder->saveFolderAsName(path, existing));
+        setSaveStepHook({});
+        EXPECT_EQ(fileBytes(path), "theirs");
+        EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TR"));
+        EXPECT_TRUE(folder->untitled());
+        EXPECT_TRUE(folder->modified());
+        EXPECT_EQ(contentsOf(*folder).front().second, "Mine\r\n");
+    }
+}
+
+TEST_F(SaveAsCloseTest, CreatingAFolderRefusesANameAlreadyTaken) {
+    std::string path = writeFolder("taken.trn", folderWith({{"Theirs", "t\r\n"}}));
+    std::string before = fileBytes(path);
+    auto folder = untitledWith("Mine");
+    expectError("Can not open TarnFolder file '" + path + "'!");
+    EXPECT_FALSE(folder->saveFolderAsName(path, TFolderDocument::ExistingFile::refuse));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_TRUE(folder->untitled());
+}
+
 TEST_F(SaveAsCloseTest, SaveAsOntoItsOwnNameIsAPlainSave) {
     std::string path = writeFolder("own.trn", folderWith({{"One", "1\r\n"}}));
     auto folder = open(path);

@@ -3,7 +3,10 @@
 
 #include "tests/folderdoc/folderdoc_fixture.h"
 
+#include "test_environment.h"
+
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarn::test {
@@ -163,6 +166,57 @@ TEST_F(TextStoreTest, AfterSavingEditedTopicsStillReadFromTheirWorkingFiles) {
     ASSERT_TRUE(readTopicText(*folder->topics().infoOf("B"), folder->folderFile(),
                               folder->fileName(), text));
     EXPECT_EQ(text, "beta\r\n");
+}
+
+// Which working directories the next start removes: only one that a tarn left behind.
+// Each is made by a real process that then dies without cleaning up.
+TEST_F(TextStoreTest, OnlyDirectoriesLeftByTarnAreRemovedAtTheNextStart) {
+    const std::string root = makeScratchDirectory("root");
+    auto leftBy = [&](WorkingDirectoryMaker maker) {
+        int pipeEnds[2];
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        pid_t child = ::fork();
+        if (child == 0) {
+            setDialogService(nullptr);
+            setWorkingDirectoryMaker(maker);
+            auto* directory = new TWorkingDirectory; // never destroyed: the process dies
+            LockedFile file;
+            if (!directory->create(root) || directory->createWorkingFile(file).empty())
+                ::_exit(1);
+            (void)!::write(pipeEnds[1], directory->path().data(), directory->path().size());
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        char path[512] = {};
+        (void)!::read(pipeEnds[0], path, sizeof path - 1);
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return std::string(path);
+    };
+    const std::string byTarn = leftBy(WorkingDirectoryMaker::tarn);
+    const std::string byProgram = leftBy(WorkingDirectoryMaker::program);
+    ASSERT_TRUE(pathExists(byTarn + "/N0000000"));
+    EXPECT_EQ(fileBytes(byTarn + "/OWNER").substr(0, 5), "tarn ");
+    EXPECT_EQ(fileBytes(byProgram + "/OWNER").substr(0, 8), "program ");
+    // One that a live tarn holds, and one without a mark (its maker is unknown).
+    setWorkingDirectoryMaker(WorkingDirectoryMaker::tarn);
+    TWorkingDirectory live;
+    ASSERT_TRUE(live.create(root));
+    setWorkingDirectoryMaker(WorkingDirectoryMaker::program);
+    const std::string unmarked = root + "/NTWORKZZ.ZZZ";
+    ASSERT_EQ(::mkdir(unmarked.c_str(), 0700), 0);
+
+    EXPECT_EQ(removeLeftWorkingDirectories(root), 1);
+    EXPECT_FALSE(pathExists(byTarn));
+    EXPECT_TRUE(pathExists(byProgram + "/N0000000"));
+    EXPECT_TRUE(pathExists(live.path() + "/OWNER"));
+    EXPECT_TRUE(pathExists(unmarked));
+    // Once its owner is done, the live one goes the ordinary way.
+    const std::string livePath = live.path();
+    live.remove();
+    EXPECT_FALSE(pathExists(livePath));
 }
 
 } // namespace

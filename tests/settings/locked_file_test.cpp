@@ -1,8 +1,11 @@
 #include "platform/locked_file.h"
+#include "platform/posix_io.h"
 
 #include "settings_test_support.h"
 #include "test_environment.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,6 +112,73 @@ TEST_F(LockedFileTest, MovingKeepsTheLock) {
     EXPECT_TRUE(moved.isOpen());
     LockedFile other;
     EXPECT_EQ(other.open(path), FileOpenResult::sharingViolation);
+}
+
+// A FIFO without a writer or a device would make open(2) wait or read forever: anything
+// but a regular file is refused at once, whichever way it is opened.
+TEST_F(LockedFileTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = path + ".d";
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    for (const std::string& name : {fifo, directory, std::string("/dev/null")}) {
+        for (FileAccess access : {FileAccess::readOnly, FileAccess::readWrite}) {
+            LockedFile file;
+            EXPECT_EQ(file.open(name, access), FileOpenResult::notRegularFile) << name;
+            EXPECT_FALSE(file.isOpen());
+        }
+        errno = 0;
+        EXPECT_EQ(openRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, 0600), -1) << name;
+        EXPECT_EQ(errno, name == directory ? EISDIR : ENXIO) << name;
+    }
+    const int fd = openRegularFile(path, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking again once checked";
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+}
+
+TEST_F(LockedFileTest, RenameNoReplaceNeverReplaces) {
+    const std::string from = path + ".new";
+    const std::string to = path + ".target";
+    test::writeWholeFile(from, "new");
+    test::writeWholeFile(to, "theirs");
+    errno = 0;
+    EXPECT_FALSE(renameNoReplace(from, to));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(test::readWholeFile(to), "theirs");
+    EXPECT_EQ(test::readWholeFile(from), "new");
+
+    ASSERT_EQ(::unlink(to.c_str()), 0);
+    EXPECT_TRUE(renameNoReplace(from, to));
+    EXPECT_EQ(test::readWholeFile(to), "new");
+    struct stat st {};
+    EXPECT_NE(::lstat(from.c_str(), &st), 0);
+}
+
+TEST_F(LockedFileTest, FollowLinksReachesTheNamedFile) {
+    const std::string dir = test::makeScratchDirectory("links");
+    ASSERT_EQ(::mkdir((dir + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir + "/links").c_str(), 0700), 0);
+    const struct {
+        const char* link;
+        const char* target; // what the link holds
+        std::string expected;
+    } cases[] = {
+        {"links/relative.trn", "../real/a.trn", dir + "/links/../real/a.trn"},
+        {"links/absolute.trn", nullptr, dir + "/real/a.trn"},
+        {"links/chain.trn", "relative.trn", dir + "/links/../real/a.trn"},
+        {"links/dangling.trn", "../real/missing.trn", dir + "/links/../real/missing.trn"},
+        {"links/loop.trn", "loop.trn", dir + "/links/loop.trn"},
+    };
+    test::writeWholeFile(dir + "/real/a.trn", "folder");
+    for (const auto& c : cases) {
+        const std::string target = c.target ? c.target : dir + "/real/a.trn";
+        ASSERT_EQ(::symlink(target.c_str(), (dir + "/" + c.link).c_str()), 0) << c.link;
+        EXPECT_EQ(followLinks(dir + "/" + c.link), c.expected) << c.link;
+    }
+    EXPECT_EQ(followLinks(dir + "/real/a.trn"), dir + "/real/a.trn");
+    EXPECT_EQ(followLinks(dir + "/real/none.trn"), dir + "/real/none.trn");
 }
 
 } // namespace
