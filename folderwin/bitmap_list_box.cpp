@@ -21,8 +21,12 @@ namespace {
 
 constexpr std::uint16_t memoryShortageText = 5;
 
-QFont defaultListFont() {
-    QFont font(QStringLiteral("Arial"), 10);
+constexpr int defaultListPoints = 10;
+constexpr int smallestListPoints = 8;
+constexpr int largestListPoints = 18;
+
+QFont listFont(int points) {
+    QFont font(QStringLiteral("Arial"), std::clamp(points, smallestListPoints, largestListPoints));
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -56,7 +60,8 @@ TBitmapListBox::TBitmapListBox(TTopicDictionary& topics, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFont(defaultListFont());
+    setFont(listFont(defaultListPoints));
+    setAccessibleName(QStringLiteral("List of topics"));
     updateMetrics();
     setItemDelegate(delegate_);
     setModel(model_);
@@ -338,6 +343,10 @@ void TBitmapListBox::changeEvent(QEvent* event) {
             extent_.recompute(entries_.entries(), measure());
         applyExtent();
     }
+}
+
+void TBitmapListBox::setListFontPoints(int points) {
+    setFont(listFont(points));
 }
 
 void TBitmapListBox::updateMetrics() {

@@ -87,6 +87,10 @@ public:
     // The item with the keyboard focus, without changing the selection.
     void setCaretItem(int index);
 
+    // The list's font: bold "Arial" at points, kept within 8 to 18 (10 by default). The
+    // item height follows the font.
+    void setListFontPoints(int points);
+
     // Drawing: the item height (the font's height), the width of every item (the
     // horizontal extent, 0 without scrolling), the note picture's geometry and the
     // picture of an item.

@@ -99,8 +99,12 @@ void TTopicListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TTopicListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The second press of a double click: a press as any other, then the double click.
     mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    if (indexAt(event->position().toPoint()).isValid())
         owner_.listDoubleClicked();
 }
 

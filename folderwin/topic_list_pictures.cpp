@@ -91,13 +91,14 @@ QPixmap makeNotePicture(bool open, bool sized, bool link) {
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     drawSheet(p, QRectF(4, 2, 22, 28));
-    const QRectF marker(32, 5, 28, 22);
+    // The marker keeps clear of the picture's right end, where the name may begin.
+    const QRectF marker(29, 6, 21, 20);
     if (link)
         drawChain(p, marker);
     if (sized)
-        drawWindowFrame(p, open ? QRectF(30, 3, 18, 16) : marker.adjusted(2, 1, -2, -1));
+        drawWindowFrame(p, open ? QRectF(28, 3, 16, 14) : marker.adjusted(1, 1, -1, -1));
     if (open)
-        drawPencil(p, sized ? QRectF(38, 10, 24, 20) : marker);
+        drawPencil(p, sized ? QRectF(34, 12, 17, 16) : marker);
     return picture;
 }
 

@@ -193,6 +193,12 @@ private slots:
         QCOMPARE(list()->GetTopIndex(), 0);
         QCOMPARE(list()->GetLastVisible(), 2);
         QCOMPARE(list()->itemHeight(), QFontMetrics(list()->font()).height());
+        // The item height follows the font, within 8 to 18 points.
+        list()->setListFontPoints(30);
+        QCOMPARE(list()->font().pointSize(), 18);
+        QVERIFY(list()->font().bold());
+        QCOMPARE(list()->itemHeight(), QFontMetrics(list()->font()).height());
+        QTRY_COMPARE(list()->visualRect(list()->model()->index(1, 0)).top(), list()->itemHeight());
     }
 
     void picturesFollowTheTopicsState() {
