@@ -63,4 +63,7 @@ constexpr unsigned char ansiUpperChar(unsigned char c) {
 std::string ansiLower(std::string_view text);
 std::string ansiUpper(std::string_view text);
 
+// True when text begins with prefix, compared without regard to case.
+bool ansiStartsWithNoCase(std::string_view text, std::string_view prefix);
+
 } // namespace tarn
