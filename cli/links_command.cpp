@@ -150,10 +150,11 @@ int runLinks(const Arguments& args) {
 
     // The texts in list order, read in one pass through the folder file.
     TFolderTextSequence texts(folder->folderFile(), folder->fileName());
-    std::string text;
+    std::string storage;
+    std::string_view text;
     for (int i = 0; i < folder->topics().listCount(); ++i) {
         const std::string& name = folder->topics().list()[std::size_t(i)]->name();
-        if (!texts.read(*folder->topics().infoAt(i), text))
+        if (!texts.view(*folder->topics().infoAt(i), storage, text))
             return exitFailure; // the reader has shown its message
         LinkTopicKind linkKind = linkTopicKind(name);
         std::string linkTarget = linkTopicTarget(linkKind, text);

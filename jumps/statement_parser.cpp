@@ -187,6 +187,8 @@ std::string EscapeBrackets(std::string_view text) {
 }
 
 std::string UnescapeBrackets(std::string_view text) {
+    if (text.find("\\]") == npos)
+        return std::string(text);
     std::string plain;
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
