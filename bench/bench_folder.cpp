@@ -2,7 +2,9 @@
 
 #include "tests/folder/folder_builder.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tarn::bench {
 namespace {
@@ -47,6 +49,15 @@ std::string makeBenchDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnbench-XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void printFolderSize(const std::string& path) {
+    std::printf("folder: %d topics, %.1f MB\n", topicCount,
+                double(std::filesystem::file_size(path)) / (1024.0 * 1024.0));
+}
+
+void registerTimed(const char* name, void (*run)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {

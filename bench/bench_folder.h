@@ -22,6 +22,11 @@ void writeBenchFolder(const std::string& path, std::string (*statementsFor)(int)
 
 // A new directory under $TMPDIR (else /tmp); empty on failure.
 std::string makeBenchDirectory();
+// Prints the folder's topic count and size.
+void printFolderSize(const std::string& path);
+
+// Registers a benchmark timed in real time and shown in milliseconds.
+void registerTimed(const char* name, void (*run)(benchmark::State&));
 
 // Keeps the mean real time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

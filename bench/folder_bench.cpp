@@ -110,21 +110,12 @@ int main(int argc, char** argv) {
     folderPath = benchDirectory + "/BENCH.TRN";
     copyPath = benchDirectory + "/COPY.TRN";
     tarn::bench::writeBenchFolder(folderPath);
-    std::printf("folder: %d topics, %.1f MB\n", tarn::bench::topicCount,
-                double(std::filesystem::file_size(folderPath)) / (1024.0 * 1024.0));
+    tarn::bench::printFolderSize(folderPath);
 
-    benchmark::RegisterBenchmark("read_file_bytes", BM_ReadFileBytes)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("open_folder", BM_OpenFolder)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("copy_file", BM_CopyFile)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("save_folder", BM_SaveFolder)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    tarn::bench::registerTimed("read_file_bytes", BM_ReadFileBytes);
+    tarn::bench::registerTimed("open_folder", BM_OpenFolder);
+    tarn::bench::registerTimed("copy_file", BM_CopyFile);
+    tarn::bench::registerTimed("save_folder", BM_SaveFolder);
     benchmark::Initialize(&argc, argv);
     tarn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

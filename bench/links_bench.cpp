@@ -82,15 +82,10 @@ int main(int argc, char** argv) {
     tarn::test::writeFile(benchDirectory + "/readme.txt", "the file the jumps lead to\n");
     // tarn reads its settings from here, not from the user's own.
     ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
-    std::printf("folder: %d topics, %.1f MB\n", tarn::bench::topicCount,
-                double(std::filesystem::file_size(folderPath)) / (1024.0 * 1024.0));
+    tarn::bench::printFolderSize(folderPath);
 
-    benchmark::RegisterBenchmark("grep_statements", BM_GrepStatements)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("tarn_links", BM_TarnLinks)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    tarn::bench::registerTimed("grep_statements", BM_GrepStatements);
+    tarn::bench::registerTimed("tarn_links", BM_TarnLinks);
     benchmark::Initialize(&argc, argv);
     tarn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
