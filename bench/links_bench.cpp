@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -32,6 +33,21 @@ std::string statementsFor(int i) {
     return "See [~JUMP " + other + "] and [~REF " + tarn::bench::topicName(i / 2) + "].\r\n" +
            "[~JUMPTRN BENCH.TRN::" + other + "] [~JUMPFILE readme.txt] [~JUMPTXT readme.txt] " +
            "[~JUMPTO not followed]\r\n";
+}
+
+// Writes the new file back, drops it from the page cache and reads it in again, so that
+// the cache holds it as after any read from the disk (a file just written is held in
+// small pieces that make every reader of it several times slower).
+void pageInAsRead(const std::string& path) {
+    ::sync();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    static char buffer[1 << 16];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
 }
 
 // Runs the program (looked up on PATH) with its output into a scratch file (not
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
     folderPath = benchDirectory + "/BENCH.TRN";
     tarn::bench::writeBenchFolder(folderPath, statementsFor);
     tarn::test::writeFile(benchDirectory + "/readme.txt", "the file the jumps lead to\n");
+    pageInAsRead(folderPath);
     // tarn reads its settings from here, not from the user's own.
     ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
     tarn::bench::printFolderSize(folderPath);
