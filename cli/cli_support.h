@@ -3,6 +3,7 @@
 #include "folder/folder_document.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace tarn::cli {
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
+    std::optional<std::string> toTopic; // --to TOPIC (tarn links)
 };
 
 // Exit codes of the tool.
@@ -58,5 +60,6 @@ int runAdd(const Arguments& args);
 int runRemove(const Arguments& args);
 int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
+int runLinks(const Arguments& args);
 
 } // namespace tarn::cli

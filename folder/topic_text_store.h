@@ -92,6 +92,9 @@ public:
         : folderFile_(folderFile), folderName_(folderName) {}
     // The whole text of the topic into text; false after the message.
     bool read(const TFileSpec& info, std::string& text);
+    // The same without a copy where it can: view shows the text inside the window, valid
+    // until the next call, or inside storage when the text is read otherwise.
+    bool view(const TFileSpec& info, std::string& storage, std::string_view& view);
 
 private:
     const LockedFile& folderFile_;
