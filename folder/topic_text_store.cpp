@@ -159,17 +159,34 @@ bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
 }
 
 bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
+    std::string_view seen;
+    if (!view(info, seen)) {
+        text.clear();
+        return false;
+    }
+    text.assign(seen);
+    return true;
+}
+
+bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
+    text = {};
     std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
     int fd = folderFile_.fd();
+    auto readWhole = [&] {
+        if (!readTopicText(info, folderFile_, folderName_, ownText_))
+            return false;
+        text = ownText_;
+        return true;
+    };
     if (!info.textInFolderFile() || fd < 0 || start < 2 || length < 0 || length > 0xFFFF ||
         std::size_t(length) + 2 > windowSize)
-        return readTopicText(info, folderFile_, folderName_, text);
+        return readWhole();
     std::int64_t from = start - 2, to = start + length; // the length word and the text
     if (from < windowStart_ || to > windowStart_ + std::int64_t(windowLength_)) {
         if (!window_) {
             window_.reset(new (std::nothrow) char[windowSize]);
             if (!window_)
-                return readTopicText(info, folderFile_, folderName_, text);
+                return readWhole();
         }
         std::int64_t got = readFullyAt(fd, window_.get(), windowSize, from);
         windowStart_ = from;
@@ -178,11 +195,10 @@ bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
     const char* at = window_.get() + (from - windowStart_);
     if (to > windowStart_ + std::int64_t(windowLength_) ||
         getWord(reinterpret_cast<const std::uint8_t*>(at)) != length) {
-        text.clear();
         reportUnexpectedReadError(fd, folderName_);
         return false;
     }
-    text.assign(at + 2, std::size_t(length));
+    text = std::string_view(at + 2, std::size_t(length));
     return true;
 }
 

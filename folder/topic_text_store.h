@@ -92,11 +92,15 @@ public:
         : folderFile_(folderFile), folderName_(folderName) {}
     // The whole text of the topic into text; false after the message.
     bool read(const TFileSpec& info, std::string& text);
+    // The same without a copy: text points into the window (or, for a working file,
+    // into a buffer of the sequence) and stays valid until the next call.
+    bool view(const TFileSpec& info, std::string_view& text);
 
 private:
     const LockedFile& folderFile_;
     const std::string& folderName_;
     std::unique_ptr<char[]> window_;
+    std::string ownText_; // a text read whole (working files, oversized ranges)
     std::int64_t windowStart_ = 0;
     std::size_t windowLength_ = 0;
 };
