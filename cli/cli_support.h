@@ -15,6 +15,8 @@ namespace tarn::cli {
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
+    bool caseSensitive = false; // grep --case
+    bool namesOnly = false;     // grep --names-only
 };
 
 // Exit codes of the tool.
@@ -49,5 +51,6 @@ int runAdd(const Arguments& args);
 int runRemove(const Arguments& args);
 int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
+int runGrep(const Arguments& args);
 
 } // namespace tarn::cli

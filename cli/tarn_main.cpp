@@ -24,6 +24,10 @@ const char* const usageText =
     "  rm FOLDER TOPIC            removes a topic\n"
     "  rename FOLDER OLD NEW      renames a topic\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
+    "  grep [--case] [--names-only] FOLDER TEXT\n"
+    "                             names of the topics whose name or text holds TEXT\n"
+    "                             (ignoring case unless --case), in list order; exit\n"
+    "                             status 1 when none does\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -41,8 +45,9 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList}, {"cat", runCat},   {"info", runInfo},     {"check", runCheck},
-        {"add", runAdd}, {"rm", runRemove}, {"rename", runRename}, {"convert", runConvert},
+        {"ls", runList},       {"cat", runCat},         {"info", runInfo},
+        {"check", runCheck},   {"add", runAdd},         {"rm", runRemove},
+        {"rename", runRename}, {"convert", runConvert}, {"grep", runGrep},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -67,6 +72,10 @@ int main(int argc, char** argv) {
             yes = true;
         } else if (!optionsEnded && arg == "--raw") {
             args.raw = true;
+        } else if (!optionsEnded && arg == "--case") {
+            args.caseSensitive = true;
+        } else if (!optionsEnded && arg == "--names-only") {
+            args.namesOnly = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-") {
