@@ -3,6 +3,9 @@
 #include "core/ansi_case.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace tarn {
 
@@ -33,23 +36,99 @@ std::size_t TAnsiTextSearcher::findExact(const unsigned char* text, std::size_t 
     return hit ? std::size_t(static_cast<const unsigned char*>(hit) - text) : npos;
 }
 
-// Horspool over folded bytes: the window's last byte decides the shift, and only a
-// window whose last byte matches is compared from its start.
+namespace {
+
+// The bytes from at on equal what (folded) for n bytes, the text folded as it is read.
+bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (ansiLowerChar(at[k]) != what[k])
+            return false;
+    return true;
+}
+
+// Without case: a block of window positions at a time has the first and last bytes
+// compared with both cases of the searched text's first and last bytes (each folded
+// byte has at most one other byte folding onto it); only positions where both agree
+// are compared in full. The blocks are 32 positions wide where the processor has
+// AVX2, else 16 (SSE2); the last few positions, and processors without either, use
+// Horspool over folded bytes. Each returns the first match or npos, and sets *next to
+// the first position it did not look at.
+#ifdef __SSE2__
+[[gnu::target("avx2")]] std::size_t findFoldedAvx2(const unsigned char* text, std::size_t n,
+                                                   const unsigned char* what, std::size_t m,
+                                                   std::size_t* next) {
+    const std::size_t lastAt = m - 1;
+    const __m256i first = _mm256_set1_epi8(char(what[0]));
+    const __m256i firstUpper = _mm256_set1_epi8(char(ansiUpperChar(what[0])));
+    const __m256i last = _mm256_set1_epi8(char(what[lastAt]));
+    const __m256i lastUpper = _mm256_set1_epi8(char(ansiUpperChar(what[lastAt])));
+    std::size_t i = 0;
+    for (; i + lastAt + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + lastAt));
+        const __m256i firstEqual =
+            _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstUpper));
+        const __m256i lastEqual =
+            _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastUpper));
+        for (unsigned mask =
+                 unsigned(_mm256_movemask_epi8(_mm256_and_si256(firstEqual, lastEqual)));
+             mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+            if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
+                return at;
+        }
+    }
+    *next = i;
+    return TAnsiTextSearcher::npos;
+}
+
+std::size_t findFoldedSse2(const unsigned char* text, std::size_t n, const unsigned char* what,
+                           std::size_t m, std::size_t* next) {
+    const std::size_t lastAt = m - 1;
+    const __m128i first = _mm_set1_epi8(char(what[0]));
+    const __m128i firstUpper = _mm_set1_epi8(char(ansiUpperChar(what[0])));
+    const __m128i last = _mm_set1_epi8(char(what[lastAt]));
+    const __m128i lastUpper = _mm_set1_epi8(char(ansiUpperChar(what[lastAt])));
+    std::size_t i = 0;
+    for (; i + lastAt + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + lastAt));
+        const __m128i firstEqual =
+            _mm_or_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(a, firstUpper));
+        const __m128i lastEqual =
+            _mm_or_si128(_mm_cmpeq_epi8(b, last), _mm_cmpeq_epi8(b, lastUpper));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(firstEqual, lastEqual)));
+             mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+            if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
+                return at;
+        }
+    }
+    *next = i;
+    return TAnsiTextSearcher::npos;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
 std::size_t TAnsiTextSearcher::findFolded(const unsigned char* text, std::size_t n) const {
     const auto* what = reinterpret_cast<const unsigned char*>(what_.data());
     const std::size_t m = what_.size();
-    const unsigned char last = what[m - 1];
-    const std::size_t lastAt = m - 1;
     std::size_t i = 0;
+#ifdef __SSE2__
+    const std::size_t found =
+        hasAvx2 ? findFoldedAvx2(text, n, what, m, &i) : findFoldedSse2(text, n, what, m, &i);
+    if (found != npos)
+        return found;
+#endif
+    const std::size_t lastAt = m - 1;
+    const unsigned char lastByte = what[lastAt];
     while (i + m <= n) {
         const unsigned char c = text[i + lastAt];
-        if (ansiLowerChar(c) == last) {
-            std::size_t k = 0;
-            while (k < lastAt && ansiLowerChar(text[i + k]) == what[k])
-                ++k;
-            if (k == lastAt)
-                return i;
-        }
+        if (ansiLowerChar(c) == lastByte && foldedEqual(text + i, what, lastAt))
+            return i;
         i += shift_[c];
     }
     return npos;
