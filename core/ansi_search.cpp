@@ -54,25 +54,57 @@ bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t
 // Horspool over folded bytes. Each returns the first match or npos, and sets *next to
 // the first position it did not look at.
 #ifdef __SSE2__
-[[gnu::target("avx2")]] std::size_t findFoldedAvx2(const unsigned char* text, std::size_t n,
-                                                   const unsigned char* what, std::size_t m,
-                                                   std::size_t* next) {
+// One block of positions for each vector width: load, compare bytes, mask of lanes.
+struct Sse2Lanes {
+    using Vector = __m128i;
+    static constexpr std::size_t width = 16;
+    static Vector broadcast(unsigned char c) { return _mm_set1_epi8(char(c)); }
+    static Vector load(const unsigned char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
+    static Vector equalEither(Vector v, Vector a, Vector b) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+    }
+    static unsigned bothMask(Vector a, Vector b) {
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(a, b)));
+    }
+};
+
+struct Avx2Lanes {
+    using Vector = __m256i;
+    static constexpr std::size_t width = 32;
+    [[gnu::target("avx2")]] static Vector broadcast(unsigned char c) {
+        return _mm256_set1_epi8(char(c));
+    }
+    [[gnu::target("avx2")]] static Vector load(const unsigned char* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    [[gnu::target("avx2")]] static Vector equalEither(Vector v, Vector a, Vector b) {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+    }
+    [[gnu::target("avx2")]] static unsigned bothMask(Vector a, Vector b) {
+        return unsigned(_mm256_movemask_epi8(_mm256_and_si256(a, b)));
+    }
+};
+
+// Always inlined into a function built for the lanes' instruction set, so the vector
+// values never cross a call (the warning about their calling convention does not apply).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename Lanes>
+[[gnu::always_inline]] inline std::size_t findFoldedBlocks(const unsigned char* text, std::size_t n,
+                                                           const unsigned char* what, std::size_t m,
+                                                           std::size_t* next) {
     const std::size_t lastAt = m - 1;
-    const __m256i first = _mm256_set1_epi8(char(what[0]));
-    const __m256i firstUpper = _mm256_set1_epi8(char(ansiUpperChar(what[0])));
-    const __m256i last = _mm256_set1_epi8(char(what[lastAt]));
-    const __m256i lastUpper = _mm256_set1_epi8(char(ansiUpperChar(what[lastAt])));
+    const auto first = Lanes::broadcast(what[0]);
+    const auto firstUpper = Lanes::broadcast(ansiUpperChar(what[0]));
+    const auto last = Lanes::broadcast(what[lastAt]);
+    const auto lastUpper = Lanes::broadcast(ansiUpperChar(what[lastAt]));
     std::size_t i = 0;
-    for (; i + lastAt + 32 <= n; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + lastAt));
-        const __m256i firstEqual =
-            _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstUpper));
-        const __m256i lastEqual =
-            _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastUpper));
-        for (unsigned mask =
-                 unsigned(_mm256_movemask_epi8(_mm256_and_si256(firstEqual, lastEqual)));
-             mask != 0; mask &= mask - 1) {
+    for (; i + lastAt + Lanes::width <= n; i += Lanes::width) {
+        const auto firstEqual = Lanes::equalEither(Lanes::load(text + i), first, firstUpper);
+        const auto lastEqual = Lanes::equalEither(Lanes::load(text + i + lastAt), last, lastUpper);
+        for (unsigned mask = Lanes::bothMask(firstEqual, lastEqual); mask != 0; mask &= mask - 1) {
             const std::size_t at = i + std::size_t(__builtin_ctz(mask));
             if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
                 return at;
@@ -81,31 +113,17 @@ bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t
     *next = i;
     return TAnsiTextSearcher::npos;
 }
+#pragma GCC diagnostic pop
+
+[[gnu::target("avx2")]] std::size_t findFoldedAvx2(const unsigned char* text, std::size_t n,
+                                                   const unsigned char* what, std::size_t m,
+                                                   std::size_t* next) {
+    return findFoldedBlocks<Avx2Lanes>(text, n, what, m, next);
+}
 
 std::size_t findFoldedSse2(const unsigned char* text, std::size_t n, const unsigned char* what,
                            std::size_t m, std::size_t* next) {
-    const std::size_t lastAt = m - 1;
-    const __m128i first = _mm_set1_epi8(char(what[0]));
-    const __m128i firstUpper = _mm_set1_epi8(char(ansiUpperChar(what[0])));
-    const __m128i last = _mm_set1_epi8(char(what[lastAt]));
-    const __m128i lastUpper = _mm_set1_epi8(char(ansiUpperChar(what[lastAt])));
-    std::size_t i = 0;
-    for (; i + lastAt + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + lastAt));
-        const __m128i firstEqual =
-            _mm_or_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(a, firstUpper));
-        const __m128i lastEqual =
-            _mm_or_si128(_mm_cmpeq_epi8(b, last), _mm_cmpeq_epi8(b, lastUpper));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(firstEqual, lastEqual)));
-             mask != 0; mask &= mask - 1) {
-            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
-            if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
-                return at;
-        }
-    }
-    *next = i;
-    return TAnsiTextSearcher::npos;
+    return findFoldedBlocks<Sse2Lanes>(text, n, what, m, next);
 }
 
 const bool hasAvx2 = __builtin_cpu_supports("avx2");

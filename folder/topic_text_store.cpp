@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
@@ -200,6 +201,31 @@ bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
     }
     text = std::string_view(at + 2, std::size_t(length));
     return true;
+}
+
+TFolderTextScanner::TFolderTextScanner(const LockedFile& folderFile, const std::string& folderName)
+    : folderFile_(folderFile), folderName_(folderName), sequence_(folderFile, folderName) {
+    struct stat st {};
+    if (folderFile.fd() >= 0 && ::fstat(folderFile.fd(), &st) == 0 && st.st_size > 0)
+        map_.map(folderFile.fd(), std::size_t(st.st_size));
+}
+
+int TFolderTextScanner::scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context) {
+    std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
+    if (map_.isMapped() && info.textInFolderFile() && start >= 2 && length >= 0 &&
+        length <= 0xFFFF) {
+        std::uint8_t word[2];
+        int answer = -1;
+        if (map_.copyOut(std::size_t(start - 2), word, 2) && getWord(word) == length)
+            answer = map_.scan(std::size_t(start), std::size_t(length), test, context);
+        if (answer < 0)
+            reportUnexpectedReadError(folderFile_.fd(), folderName_);
+        return answer;
+    }
+    std::string_view text;
+    if (!sequence_.view(info, text))
+        return -1;
+    return test(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), context) ? 1 : 0;
 }
 
 namespace {

@@ -27,23 +27,30 @@ TAnsiTextSearcher searcherFor(const TSearchSettings& settings) {
     return TAnsiTextSearcher(settings.findText, settings.caseSensitive());
 }
 
-// Topic texts as the search sees them: read in large windows of the folder file, in
-// place, without a copy per text (and never converted).
+// Whether topic texts hold the search text, looked at in place in the folder file
+// (never copied or converted).
 class StoredTexts {
 public:
-    explicit StoredTexts(TFolderDocument& folder)
-        : folder_(folder), sequence_(folder.folderFile(), folder.fileName()) {}
+    StoredTexts(TFolderDocument& folder, const TAnsiTextSearcher& searcher)
+        : folder_(folder), searcher_(searcher), scanner_(folder.folderFile(), folder.fileName()) {}
 
-    // The stored text of the topic; false (after the store's message) when it cannot
-    // be read.
-    bool text(int index, std::string_view& out) {
+    // 1 when the topic's stored text holds the search text, 0 when not, -1 (after the
+    // store's message) when it cannot be read.
+    int holds(int index) {
         const TFileSpec* info = folder_.topics().infoAt(index);
-        return info && sequence_.view(*info, out);
+        if (!info)
+            return -1;
+        auto test = [](const std::uint8_t* bytes, std::size_t n, void* searcher) {
+            return static_cast<const TAnsiTextSearcher*>(searcher)->foundIn(
+                std::string_view(reinterpret_cast<const char*>(bytes), n));
+        };
+        return scanner_.scan(*info, test, const_cast<TAnsiTextSearcher*>(&searcher_));
     }
 
 private:
     TFolderDocument& folder_;
-    TFolderTextSequence sequence_;
+    const TAnsiTextSearcher& searcher_;
+    TFolderTextScanner scanner_;
 };
 
 } // namespace
@@ -76,7 +83,7 @@ std::vector<int> topicsContainingText(TFolderDocument& folder, const TSearchSett
     if (searcher.length() == 0)
         return found;
     TTopicDictionary& topics = folder.topics();
-    StoredTexts stored(folder);
+    StoredTexts stored(folder, searcher);
     std::string editorText;
     for (int i = 0; i < topics.listCount(); ++i) {
         if (pollLongOperation())
@@ -87,12 +94,14 @@ std::vector<int> topicsContainingText(TFolderDocument& folder, const TSearchSett
         }
         if (settings.searchContents == 0)
             continue;
-        std::string_view text;
+        int holds = 0;
         if (host && host->openEditorText(i, &editorText))
-            text = editorText;
-        else if (!stored.text(i, text))
+            holds = searcher.foundIn(editorText) ? 1 : 0;
+        else
+            holds = stored.holds(i);
+        if (holds < 0)
             return found;
-        if (searcher.foundIn(text))
+        if (holds > 0)
             found.push_back(i);
     }
     if (complete)
@@ -245,7 +254,7 @@ SearchEnd TTopicSearch::walk(bool compareStartName, bool skipStartText) {
         return SearchEnd::stopped;
     beginLongOperation(loadText(searchingMessage));
     const TAnsiTextSearcher searcher = searcherFor(settings_);
-    StoredTexts stored(folder_);
+    StoredTexts stored(folder_, searcher);
 
     auto cancelAt = [&](int index) {
         endLongOperation(); // a cancel seen by the poll has ended it already
@@ -291,10 +300,10 @@ SearchEnd TTopicSearch::walk(bool compareStartName, bool skipStartText) {
                 host_.selectOnlyTopic(current);
                 return handOver(current);
             }
-            std::string_view text;
-            if (!stored.text(current, text))
+            const int holds = stored.holds(current);
+            if (holds < 0)
                 return SearchEnd::stopped;
-            if (searcher.foundIn(text)) {
+            if (holds > 0) {
                 host_.selectOnlyTopic(current);
                 if (!host_.openTopicEditor(current))
                     return SearchEnd::stopped;
