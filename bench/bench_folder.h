@@ -25,6 +25,10 @@ std::string makeBenchDirectory();
 // Prints the folder's topic count and size.
 void printFolderSize(const std::string& path);
 
+// Runs the program (argv[0] a path) with standard output and error thrown away and
+// waits for it; its exit status, -1 when it could not run.
+int runProcess(const std::vector<std::string>& argv);
+
 // Registers a benchmark timed in real time and shown in milliseconds.
 void registerTimed(const char* name, void (*run)(benchmark::State&));
 

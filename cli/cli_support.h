@@ -17,6 +17,8 @@ struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
     std::optional<std::string> toTopic; // --to TOPIC (tarn links)
+    bool caseSensitive = false; // grep --case
+    bool namesOnly = false;     // grep --names-only
 };
 
 // Exit codes of the tool.
@@ -61,5 +63,6 @@ int runRemove(const Arguments& args);
 int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
+int runGrep(const Arguments& args);
 
 } // namespace tarn::cli

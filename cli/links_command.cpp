@@ -150,11 +150,10 @@ int runLinks(const Arguments& args) {
 
     // The texts in list order, read in one pass through the folder file.
     TFolderTextSequence texts(folder->folderFile(), folder->fileName());
-    std::string storage;
     std::string_view text;
     for (int i = 0; i < folder->topics().listCount(); ++i) {
         const std::string& name = folder->topics().list()[std::size_t(i)]->name();
-        if (!texts.view(*folder->topics().infoAt(i), storage, text))
+        if (!texts.view(*folder->topics().infoAt(i), text))
             return exitFailure; // the reader has shown its message
         LinkTopicKind linkKind = linkTopicKind(name);
         std::string linkTarget = linkTopicTarget(linkKind, text);

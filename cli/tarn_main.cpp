@@ -29,6 +29,10 @@ const char* const usageText =
     "  links FOLDER [--to TOPIC]  every jump in the topics: topic, kind (topic, reference,\n"
     "                             folder, file, text), target and ok or missing, separated\n"
     "                             by tabs; with --to only the jumps to that topic\n"
+    "  grep [--case] [--names-only] FOLDER TEXT\n"
+    "                             names of the topics whose name or text holds TEXT\n"
+    "                             (ignoring case unless --case), in list order; exit\n"
+    "                             status 1 when none does\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -52,6 +56,7 @@ Command findCommand(const std::string& name) {
         {"ls", runList},       {"cat", runCat},         {"info", runInfo},
         {"check", runCheck},   {"add", runAdd},         {"rm", runRemove},
         {"rename", runRename}, {"convert", runConvert}, {"links", runLinks},
+        {"rename", runRename}, {"convert", runConvert}, {"grep", runGrep},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -83,6 +88,10 @@ int main(int argc, char** argv) {
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && arg == "--case") {
+            args.caseSensitive = true;
+        } else if (!optionsEnded && arg == "--names-only") {
+            args.namesOnly = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg == "--data-dir") {

@@ -557,6 +557,43 @@ TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
     EXPECT_EQ(tarn({"links"}).status, 1);
 }
 
+TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
+    FolderFileDescription description;
+    description.setHeaderWord(headerAt::userOrder, 1);
+    // In the user's order, which is not the order of the names.
+    const std::pair<const char*, const char*> topics[] = {{"Workplan", "nothing"},
+                                                          {"Budget", "the PLAN for May\r\n"},
+                                                          {"\xc4rger", "\xe4rger und plan"},
+                                                          {"Other", "none"}};
+    RecordWords words = defaultRecordWords();
+    words[8] = 0; // list position
+    for (const auto& [name, text] : topics) {
+        description.addTopic(name, text, words);
+        ++words[8];
+    }
+    const std::string folder = writeFolder("grep.trn", description);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"grep", folder, "plan"}, 0, "Workplan\nBudget\n\xc3\x84rger\n"},
+        {{"grep", "--case", folder, "plan"}, 0, "Workplan\n\xc3\x84rger\n"},
+        {{"grep", "--names-only", folder, "PLAN"}, 0, "Workplan\n"},
+        {{"grep", folder, "\xc3\xa4rger"}, 0, "\xc3\x84rger\n"},
+        {{"--raw", "grep", folder, "\xc3\xa4rger"}, 0, "\xc4rger\n"},
+        {{"grep", folder, "absent"}, 1, ""},
+        {{"grep", folder, ""}, 1, ""},
+        {{"grep", folder, "\xe2\x98\x83"}, 1, ""}, // no Windows-1252 byte for it
+        {{"grep", folder}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = tarn(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args.back();
+    }
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -137,6 +137,45 @@ private slots:
         QCOMPARE(text(*window), u"dog"_qs);
     }
 
+    // A full text with 16,000 matches: replaced in one edit, and one Undo restores it.
+    void replaceAllInAFullTextIsOneEdit() {
+        QString line;
+        for (int i = 0; i < 32; ++i)
+            line += u"ab"_qs; // 64 characters with 32 matches of "A"
+        QString full;
+        for (int i = 0; i < 500; ++i)
+            full += line.left(62) + u"\r\n"_qs; // 62 + 2: 31 matches a line
+        full += u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_qs;
+        TEditorControl* ed = window->editor();
+        ed->setText(full);
+        QString expected = text(*window);
+        expected.replace(u"a"_qs, u"e"_qs);
+        const QString before = text(*window);
+        script.expect("32529", 1, {{4089, "A"}, {4087, "e"}, {4086, "1"}, {4085, "0"}});
+        window->handleCommand(editcmd::replace);
+        QCOMPARE(text(*window), expected);
+        QCOMPARE(ed->textCursor().position(), int(expected.size()));
+        window->handleCommand(editcmd::undo);
+        QCOMPARE(text(*window), before);
+        window->handleCommand(editcmd::undo);
+        QCOMPARE(text(*window), expected);
+        checkScript();
+    }
+
+    // A result past the text limit is replaced match by match, each insertion cut as
+    // typing would be: the text stays within the limit.
+    void replaceAllPastTheLimitKeepsTheLimit() {
+        TEditorControl* ed = window->editor();
+        ed->setTextLimit(12);
+        ed->setText(u"a a a"_qs);
+        script.expect("32529", 1, {{4089, "a"}, {4087, "xxxx"}, {4086, "1"}, {4085, "0"}});
+        script.expect(scriptedAnswer("ERRORMSG", 1, "This text is too large!"));
+        window->handleCommand(editcmd::replace);
+        QVERIFY(ed->textLength() <= 12);
+        QVERIFY(text(*window).startsWith(u"xxxx xxxx "_qs));
+        checkScript();
+    }
+
     void cancelInQuestionStopsReplace() {
         window->editor()->setText(u"a a a"_qs);
         script.expect("32529", 1, {{4089, "a"}, {4087, "b"}, {4086, "1"}, {4085, "1"}});
