@@ -27,7 +27,9 @@ namespace {
 constexpr std::uint16_t textOpenFolderTitle = 2;
 constexpr std::uint16_t textOpenTextTitle = 86;
 constexpr std::uint16_t textSupport = 378;
-constexpr const char* supportAddress = "https://tarnfolders.example.org/support";
+// The support web page: the setting SupportWebAddress of [INIT], else this address.
+constexpr const char* keySupportWebAddress = "SupportWebAddress";
+constexpr const char* defaultSupportAddress = "https://tarnfolders.example.org/support";
 constexpr const char* aboutText =
     "TarnFolders\nA hypertext note organizer: notes kept as linked topics in folder files.\n\n"
     "Version %s";
@@ -226,6 +228,9 @@ void TOrganizerFrame::minimizeAllTopics() {
 }
 
 void TOrganizerFrame::supportInformation() {
+    const std::string address =
+        settingsFile().readString(sectionInit, keySupportWebAddress, defaultSupportAddress, 255);
+    const char* supportAddress = address.c_str();
     const char* text = loadText(textSupport);
     if (std::string_view(text).find("%s") != std::string_view::npos)
         infoBox(applicationName, text, supportAddress);

@@ -3,6 +3,7 @@
 #include "app/help_viewer.h"
 #include "app/mdi/frame_services.h"
 #include "app/qt_services.h"
+#include "app/shell_association.h"
 #include "app/startup_names.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -12,6 +13,7 @@
 #include "editors/file_edit_window.h"
 #include "editors/text_view_window.h"
 #include "platform/directories.h"
+#include "platform/registration_store.h"
 #include "platform/temp_root.h"
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
@@ -77,6 +79,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { handleCommand(id); });
     }
     installFrameServices();
+    setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
     QPointer<TOrganizerFrame> self(this);
@@ -127,6 +130,15 @@ bool TOrganizerFrame::loadProgramState() {
     if (!desktopHooks().readProgramState)
         return true;
     return desktopHooks().readProgramState(savedFrame, recent);
+}
+
+void TOrganizerFrame::startDdeServer(InstanceServer* server) {
+    // Folder files are brought to this program, then its service answers.
+    std::string programPath = executablePath();
+    TRegistrationStore store;
+    updateRegistration(store, programPath);
+    installDesktopEntry(programPath, programDirectory());
+    attachInstanceServer(server);
 }
 
 void TOrganizerFrame::attachInstanceServer(InstanceServer* server) {

@@ -103,7 +103,10 @@ public:
     bool loadProgramState();
     const SavedFrameState& savedFrameState() const { return savedFrame; }
 
-    // Answers the execute commands of the instance socket (this frame's DDE service).
+    // The DDE service: brings the folder files' registration up to date (the store and
+    // the desktop entry), then answers the instance socket's execute commands.
+    void startDdeServer(InstanceServer* server);
+    // Only the second step.
     void attachInstanceServer(InstanceServer* server);
     bool ddeServerActive() const { return ddeActive; }
     CommandReply executeDdeCommand(const std::string& text);

@@ -7,6 +7,7 @@
 #include "app/menu_help.h"
 #include "app/organizer_frame.h"
 #include "app/recent_files.h"
+#include "app/shell_association.h"
 #include "core/busy_state.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
@@ -15,6 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
+#include "platform/registration_store.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
 #include "qtservices/qt_dialog_service.h"
@@ -539,6 +541,84 @@ private slots:
         QCOMPARE(viewer->currentPage(), THelpViewer::pageOfContext(5212));
         QVERIFY(viewer->browser()->toPlainText().contains("Tile Horizontal"));
         QVERIFY(!viewer->search("tile horizontal").isEmpty());
+    }
+
+    void registrationOfFolderFiles() {
+        TRegistrationStore store(work + "/registration.ini");
+        bool changed = false;
+        QVERIFY(updateRegistration(store, "/opt/tarn/bin/tarnfolders", &changed));
+        QVERIFY(changed);
+        const std::pair<const char*, const char*> expected[] = {
+            {".trn", "TarnFolders"},
+            {"TarnFolders", "TarnFolder Document"},
+            {"TarnFolders\\DefaultIcon", "/opt/tarn/bin/tarnfolders,-2"},
+            {"TarnFolders\\shell\\open\\command", "/opt/tarn/bin/tarnfolders %1"},
+            {"TarnFolders\\shell\\open\\ddeexec", "openFile(\"%1\")"},
+            {"TarnFolders\\shell\\open\\ddeexec\\application", "TarnFolders"},
+            {"tarnfolders\\SHELL\\open\\ddeexec\\topic", "system"},
+            {"TarnFolders\\shell\\open\\ddeexec\\ifexec", "NoDdeAction(2)"},
+        };
+        for (const auto& [key, value] : expected)
+            QCOMPARE(store.queryValue(key).value_or("(missing)"), std::string(value));
+        // Up to date: nothing is written.
+        QVERIFY(updateRegistration(store, "/opt/tarn/bin/tarnfolders", &changed));
+        QVERIFY(!changed);
+        // Another program took the extension, and we moved: with DontGrabTRNExtension the
+        // extension stays theirs while our own entries follow the program.
+        QVERIFY(store.setValue(".trn", "OtherApp"));
+        writeFlag(sectionRareUsageFlags, keyDontGrabTRNExtension, true);
+        QVERIFY(updateRegistration(store, "/usr/bin/tarnfolders", &changed));
+        QVERIFY(changed);
+        QCOMPARE(*store.queryValue(".trn"), std::string("OtherApp"));
+        QCOMPARE(*store.queryValue("TarnFolders\\shell\\open\\command"),
+                 std::string("/usr/bin/tarnfolders %1"));
+        removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
+        // Without the flag the extension is taken back.
+        QVERIFY(updateRegistration(store, "/usr/bin/tarnfolders", &changed));
+        QCOMPARE(*store.queryValue(".trn"), std::string("TarnFolders"));
+        // A wrong DDE entry alone makes the entries be written again.
+        QVERIFY(store.setValue("TarnFolders\\shell\\open\\ddeexec\\ifexec", "x"));
+        QVERIFY(updateRegistration(store, "/usr/bin/tarnfolders", &changed));
+        QVERIFY(changed);
+    }
+
+    void desktopEntryForFolderFiles() {
+        const std::string data = test::makeScratchDirectory("share");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+        const std::string program = "/opt/my tarn/tarnfolders";
+        QVERIFY(installDesktopEntry(program, programDirectory()));
+        QFile entry(QString::fromStdString(data + "/applications/tarnfolders.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QByteArray text = entry.readAll();
+        QVERIFY(text.contains("\nExec=\"/opt/my tarn/tarnfolders\" %f\n"));
+        QVERIFY(text.contains("MimeType=application/x-tarnfolders-folder;"));
+        QVERIFY(
+            QFile::exists(QString::fromStdString(data + "/mime/packages/tarnfolders-folder.xml")));
+        // With DontGrabTRNExtension nothing is written.
+        const std::string other = test::makeScratchDirectory("share");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(other));
+        writeFlag(sectionRareUsageFlags, keyDontGrabTRNExtension, true);
+        QVERIFY(installDesktopEntry(program, programDirectory()));
+        QVERIFY(
+            !QFile::exists(QString::fromStdString(other + "/applications/tarnfolders.desktop")));
+        removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(test::testRoot() + "/share"));
+    }
+
+    void desktopExecLines_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "/usr/bin/tarnfolders"
+                               << "/usr/bin/tarnfolders %f";
+        QTest::newRow("blank") << "/a b/tarnfolders"
+                               << "\"/a b/tarnfolders\" %f";
+        QTest::newRow("dollar") << "/a$b/t"
+                                << "\"/a\\\\$b/t\" %f";
+    }
+    void desktopExecLines() {
+        QFETCH(QString, program);
+        QFETCH(QString, line);
+        QCOMPARE(QString::fromStdString(desktopExecLine(program.toStdString())), line);
     }
 
     void fileDialogRules_data() {
