@@ -1,5 +1,7 @@
 #include "app/organizer_frame.h"
 
+#include "folder/working_directory.h"
+
 #include "app/help_viewer.h"
 #include "app/mdi/frame_services.h"
 #include "app/qt_services.h"
@@ -261,6 +263,8 @@ void TOrganizerFrame::chooseTempRoot() {
             root = ensureTempRootIn(base);
     }
     tempRoot_ = root.value_or(std::string());
+    if (!tempRoot_.empty())
+        prepareFolderStorage(WorkingDirectoryMaker::program, tempRoot_);
 }
 
 bool TOrganizerFrame::ensureTempRoot() {

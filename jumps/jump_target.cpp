@@ -11,13 +11,6 @@ bool isBlank(char c) {
 
 } // namespace
 
-bool isUrl(std::string_view text) {
-    for (std::string_view scheme : {"HTTP://", "FTP://", "HTTPS://", "MAILTO:"})
-        if (ansiStartsWith(text, scheme))
-            return true;
-    return false;
-}
-
 SplitJumpTarget splitJumpTarget(std::string_view target) {
     std::size_t colons = target.find("::");
     if (colons == std::string_view::npos)

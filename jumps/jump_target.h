@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/url.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,6 @@ namespace tarn {
 // The pseudo topic that asks for the file in the program's text file editor; a text in
 // double quotes right after it is searched for in the opened file.
 inline constexpr const char* openTextWindowTopic = "OPENTXTWIN";
-
-// True when the text begins with "http://", "ftp://", "https://" or "mailto:" (any case).
-bool isUrl(std::string_view text);
 
 struct SplitJumpTarget {
     std::string_view file;
