@@ -1,7 +1,5 @@
 #include "app/organizer_frame.h"
 
-#include "folder/working_directory.h"
-
 #include "app/help_viewer.h"
 #include "app/mdi/frame_services.h"
 #include "app/qt_services.h"
@@ -14,6 +12,7 @@
 #include "core/settings.h"
 #include "editors/file_edit_window.h"
 #include "editors/text_view_window.h"
+#include "folder/working_directory.h"
 #include "platform/directories.h"
 #include "platform/registration_store.h"
 #include "platform/temp_root.h"
