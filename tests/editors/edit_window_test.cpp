@@ -155,6 +155,9 @@ private slots:
         window->handleCommand(editcmd::replace);
         QCOMPARE(text(*window), expected);
         QCOMPARE(ed->textCursor().position(), int(expected.size()));
+        // The view ends on the caret, far below where it was, and paints again.
+        QVERIFY(ed->viewport()->rect().intersects(ed->cursorRect()));
+        QVERIFY(ed->viewport()->updatesEnabled());
         window->handleCommand(editcmd::undo);
         QCOMPARE(text(*window), before);
         window->handleCommand(editcmd::undo);
