@@ -1,7 +1,7 @@
 #include "editors/logic/text_positions.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #ifdef __SSE2__
 #include <immintrin.h>
 #endif
@@ -30,13 +30,23 @@ int countBreaks(const char16_t* units, qsizetype n, bool& surrogates) {
     const __m128i surrogateMask = _mm_set1_epi16(short(0xF800));
     const __m128i surrogate = _mm_set1_epi16(short(0xD800));
     __m128i anySurrogate = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        const __m128i isBreak =
-            _mm_or_si128(_mm_cmpeq_epi16(x, lineFeed), _mm_cmpeq_epi16(x, paragraph));
-        breaks += std::popcount(unsigned(_mm_movemask_epi8(isBreak))) / 2;
-        anySurrogate =
-            _mm_or_si128(anySurrogate, _mm_cmpeq_epi16(_mm_and_si128(x, surrogateMask), surrogate));
+    // Each lane counts the breaks of its column; the lanes are added up before they
+    // could overflow.
+    constexpr qsizetype blocksPerSum = 0x7FFF;
+    while (i + 8 <= n) {
+        __m128i lanes = _mm_setzero_si128();
+        for (qsizetype blocks = 0; blocks < blocksPerSum && i + 8 <= n; ++blocks, i += 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i isBreak =
+                _mm_or_si128(_mm_cmpeq_epi16(x, lineFeed), _mm_cmpeq_epi16(x, paragraph));
+            lanes = _mm_sub_epi16(lanes, isBreak); // a match is -1
+            anySurrogate = _mm_or_si128(
+                anySurrogate, _mm_cmpeq_epi16(_mm_and_si128(x, surrogateMask), surrogate));
+        }
+        alignas(16) std::uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+        for (std::uint16_t count : counts)
+            breaks += count;
     }
     surrogates = _mm_movemask_epi8(anySurrogate) != 0;
 #else

@@ -66,6 +66,8 @@ TEST(TextPositions, BreaksAndPairsCountAtEveryPlaceOfALongText) {
             EXPECT_EQ(toCrLfPosition(text, at + int(p.piece.size())), at + p.crLfWidth) << at;
             EXPECT_EQ(toCrLfPosition(text, whole), crLfLength(text)) << at;
         }
+    // More breaks than one column's count can hold before it is added up.
+    EXPECT_EQ(crLfLength(QString(300'001, u'\n')), 600'002);
 }
 
 TEST(TextPositions, PrefixWithinLimitNeverSplitsABreakOrPair) {
