@@ -103,6 +103,13 @@ TEditorControl::TEditorControl(TEditWindow* window, QWidget* parent)
     connect(document(), &QTextDocument::contentsChange, this, &TEditorControl::onContentsChange);
 }
 
+void TEditorControl::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // Whatever font the editor is given is laid out without needless shaping.
+    if (event->type() == QEvent::FontChange && !(font().styleStrategy() & QFont::PreferNoShaping))
+        setFont(unshaped(font()));
+}
+
 void TEditorControl::setMouseMoveHook(std::function<void()> hook) {
     mouseMoveHook() = std::move(hook);
 }

@@ -165,6 +165,16 @@ private slots:
         checkScript();
     }
 
+    // A font the user picks keeps the layout without needless shaping that long texts
+    // rely on.
+    void editorFontIsLaidOutWithoutShaping() {
+        TEditorControl* ed = window->editor();
+        QVERIFY(ed->font().styleStrategy() & QFont::PreferNoShaping);
+        ed->setFont(QFont(u"Liberation Mono"_qs, 14));
+        QVERIFY(ed->font().styleStrategy() & QFont::PreferNoShaping);
+        QCOMPARE(ed->font().pointSize(), 14);
+    }
+
     // A result past the text limit is replaced match by match, each insertion cut as
     // typing would be: the text stays within the limit.
     void replaceAllPastTheLimitKeepsTheLimit() {
