@@ -117,6 +117,14 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.removeRecentFile = [this](const std::string& path) { removeRecentFile(path); };
     services.windowLimitAllows = [this] { return windowLimitAllows(); };
+    services.hostChild = [this](TMdiChild* child, const QRect& rect) {
+        prepareChild(child);
+        createChild();
+        if (QMdiSubWindow* window = child->subWindow();
+            window && rect.isValid() && !window->isMaximized())
+            window->setGeometry(rect);
+    };
+    services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
