@@ -286,7 +286,7 @@ qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
             activateSelf();
         return saveCommand() ? 0 : 1;
     case clearSearchHandedOverMessage:
-        searchHandedOver_ = false;
+        clearSearchHandedOver();
         return 0;
     case setCaptionMessage:
         updateCaption();
@@ -524,6 +524,8 @@ void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
 // ---- Closing ----
 
 bool TFolderWindow::canClose() {
+    if (searchRunning())
+        return false;
     if (document_->forceClose() || !document_->opened())
         return true;
     return document_->canCloseFolder();

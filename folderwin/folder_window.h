@@ -169,11 +169,15 @@ public:
     bool saveCommand();
     bool saveAsCommand();
 
-    // The folder-wide search (folder_window_search.cpp).
+    // The folder-wide search (folder_window_search.cpp): Find, Replace, Find Next and
+    // Select Topics Containing Text; WM_USER+55 and WM_USER+59.
     void searchCommand(int command);
     void continueSearch();
-    bool searchHandedOver() const { return searchHandedOver_; }
-    void setSearchHandedOver(bool on) { searchHandedOver_ = on; }
+    void clearSearchHandedOver();
+    // An editor of this folder holds the folder's search.
+    bool searchHandedOver() const;
+    // One of the search commands is under way (the window does not close meanwhile).
+    bool searchRunning() const;
 
     // The MDI child's answers.
     bool handlesCommand(int id) const override;
@@ -246,7 +250,19 @@ private:
     bool loaded_ = false;
     bool openingPosted_ = false;
     bool desktopRestoring_ = false;
-    bool searchHandedOver_ = false;
+
+    // The window's side of the search, made on first use.
+    class SearchHost;
+    struct SearchHostDeleter {
+        void operator()(SearchHost* host) const;
+    };
+    SearchHost& search();
+    std::unique_ptr<SearchHost, SearchHostDeleter> search_;
 };
+
+// WM_USER+59 to every MDI child beside child (and to child): a new search starts, so no
+// editor holds an earlier folder search any more. Sent, so that the marks are cleared
+// before the new search can hand itself to an editor.
+void announceNewSearch(TMdiChild& child);
 
 } // namespace tarn

@@ -500,6 +500,27 @@ void TTopicEditWindow::toggleAutoIndent() {
     document.setModified();
 }
 
+// ---- The folder-wide search ----
+
+void TTopicEditWindow::searchStarted() {
+    announceNewSearch(*this);
+}
+
+bool TTopicEditWindow::folderSearchRunning() const {
+    return folder_.searchHandedOver();
+}
+
+void TTopicEditWindow::noFurtherMatch() {
+    if (!folderSearchRunning()) {
+        PVMDIEditChild::noFurtherMatch();
+        return;
+    }
+    // Posted: the folder goes on with the next topic once this search has returned.
+    if (frameServices().activateChild)
+        frameServices().activateChild(&folder_);
+    postPrivateMessage(&folder_, continueSearchMessage);
+}
+
 // ---- Messages and drops ----
 
 bool TTopicEditWindow::event(QEvent* event) {
