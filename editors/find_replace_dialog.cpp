@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,26 @@
 namespace tarn {
 namespace {
 
+// A search text field. As in any dialog, the text it is given is selected when the field
+// first gets the focus other than by a click, so that typing replaces the last search.
+class SearchTextField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (!focusedBefore_ && event->reason() != Qt::MouseFocusReason)
+            selectAll();
+        focusedBefore_ = true;
+    }
+
+private:
+    bool focusedBefore_ = false;
+};
+
 QLineEdit* textField(QDialog* dialog, QFormLayout* form, const char* label, int id) {
-    auto* field = new QLineEdit(dialog);
+    auto* field = new SearchTextField(dialog);
     field->setMaxLength(int(TSearchSettings::maxTextLength));
     field->setValidator(new DialogAnsiValidator(field));
     setControlId(field, id);

@@ -532,7 +532,7 @@ private slots:
         registerEditorDialogs();
         QtDialogService qt;
         ScopedDialogService useQt(&qt);
-        QString typedBack;
+        QString typedBack, selectedOnOpen;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -540,6 +540,8 @@ private slots:
             QVERIFY(field);
             QCOMPARE(field->maxLength(), 254);
             QCOMPARE(field->text(), u"start"_qs);
+            QTest::qWaitFor([field] { return field->hasSelectedText(); }, 1000);
+            selectedOnOpen = field->selectedText();
             field->selectAll();
             QTest::keyClicks(field, u"w"_qs);
             QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"ж"_qs);
@@ -552,6 +554,8 @@ private slots:
         TSearchSettings s;
         s.findText = "start";
         QVERIFY(runSearchDialog(s, false, window.get()));
+        // The last search text comes selected, so typing replaces it.
+        QCOMPARE(selectedOnOpen, u"start"_qs);
         QCOMPARE(typedBack, u"wort"_qs);
         QCOMPARE(s.findText, std::string("wort"));
         QVERIFY(s.caseSensitive());
