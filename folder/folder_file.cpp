@@ -268,6 +268,11 @@ void setFolderDesktopReader(FolderDesktopReader reader) {
     desktopReader = reader ? reader : noDesktop;
 }
 
+void addFinalLineBreak(std::string& text) {
+    if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
+        text += "\r\n";
+}
+
 std::string duplicateTopicName(std::string_view name, int number) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, " (Part %.3d.00)", number);
@@ -421,9 +426,7 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
         // A longer text could not be read back from the file.
         if (text.size() > maxTopicTextLength)
             return writeError();
-        // The final line break is added only where the text still fits the limit.
-        if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
-            text += "\r\n";
+        addFinalLineBreak(text);
         out.putWord(std::uint16_t(text.size()));
         const std::int64_t start = out.offset();
         if (start + std::int64_t(text.size()) > INT32_MAX)

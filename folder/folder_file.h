@@ -104,6 +104,10 @@ struct TTextLocation {
 bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
                      TTopicTextSource& texts, std::vector<TTextLocation>& newLocations,
                      TFolderFileObserver* observer = nullptr);
+// A text as the writer stores it: a non-empty text not ending in LF gets CR LF, where
+// that still fits the 40,767-byte limit.
+void addFinalLineBreak(std::string& text);
+
 // Points the topic list's entries at the places newLocations gives (list order).
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations);
 

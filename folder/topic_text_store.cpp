@@ -244,6 +244,7 @@ bool makeWorkingFile(TFolderDocument& folder, std::string_view topicName, bool c
     if (name.empty())
         return false;
     info->setTextStoreName(name);
+    folder.updateRecoveryRecord();
     return true;
 }
 
