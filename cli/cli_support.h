@@ -15,6 +15,7 @@ namespace tarn::cli {
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
+    bool list = false; // --list
 };
 
 // Exit codes of the tool.
@@ -58,5 +59,6 @@ int runAdd(const Arguments& args);
 int runRemove(const Arguments& args);
 int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
+int runRecover(const Arguments& args);
 
 } // namespace tarn::cli

@@ -26,6 +26,9 @@ const char* const usageText =
     "  rm FOLDER TOPIC            removes a topic\n"
     "  rename FOLDER OLD NEW      renames a topic\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
+    "  recover --list             unsaved topic texts left by a program that ended\n"
+    "                             without closing its folders\n"
+    "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -44,8 +47,9 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList}, {"cat", runCat},   {"info", runInfo},     {"check", runCheck},
-        {"add", runAdd}, {"rm", runRemove}, {"rename", runRename}, {"convert", runConvert},
+        {"ls", runList},       {"cat", runCat},         {"info", runInfo},
+        {"check", runCheck},   {"add", runAdd},         {"rm", runRemove},
+        {"rename", runRename}, {"convert", runConvert}, {"recover", runRecover},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
             yes = true;
         } else if (!optionsEnded && arg == "--raw") {
             args.raw = true;
+        } else if (!optionsEnded && arg == "--list") {
+            args.list = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg == "--data-dir") {

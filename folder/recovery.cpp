@@ -1,5 +1,6 @@
 #include "folder/recovery.h"
 
+#include "core/ansi_text.h"
 #include "folder/folder_document.h"
 #include "folder/folder_file.h"
 #include "folder/folder_registries.h"
@@ -231,6 +232,51 @@ int applyRecovery(TFolderDocument& folder, const RecoveryOffer& offer) {
 void discardRecovery(RecoveryOffer& offer) {
     removeWorkingDirectoryAt(offer.directory);
     offer.claim.close();
+}
+
+std::string recoveryFolderLabel(const RecoveryOffer& offer) {
+    using Record = RecoveryRecordReading::State;
+    if (!offer.folderPath.empty()) {
+        // File names are the system's bytes, shown as they are (UTF-8 on the desktop).
+        std::string path = escapeControlCharacters(offer.folderPath);
+        return offer.folderGone ? path + " (the file is gone)" : path;
+    }
+    switch (offer.record) {
+    case Record::ok:
+        return "Untitled folder";
+    case Record::missing:
+        return "Unknown folder (the directory has no record)";
+    case Record::unreadable:
+        return "Unknown folder (the record cannot be read)";
+    case Record::empty:
+        return "Unknown folder (the record is empty)";
+    case Record::damaged:
+        break;
+    }
+    return "Unknown folder (the record is damaged)";
+}
+
+std::string survivingTextNote(const SurvivingText& text) {
+    using State = SurvivingText::State;
+    switch (text.state) {
+    case State::unsaved:
+        return text.topicInFolder ? "" : "new topic";
+    case State::empty:
+        return "empty, not recovered";
+    case State::unreadable:
+        return "cannot be read, not recovered";
+    case State::tooLarge:
+        return "larger than a topic holds, not recovered";
+    case State::unrecorded:
+        break;
+    }
+    return "not named by the record, not recovered";
+}
+
+std::string survivingTextLabel(const SurvivingText& text) {
+    if (text.state == SurvivingText::State::unrecorded)
+        return escapeControlCharacters(text.workingFile.substr(text.workingFile.rfind('/') + 1));
+    return topicNameForMessage(text.topicName);
 }
 
 } // namespace tarn

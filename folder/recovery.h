@@ -70,4 +70,14 @@ int applyRecovery(TFolderDocument& folder, const RecoveryOffer& offer);
 // Removes the offer's directory with everything in it, and ends the claim.
 void discardRecovery(RecoveryOffer& offer);
 
+// What listings say (UTF-8) of the offer's folder: its path (with a note when the file is
+// gone), "Untitled folder", or which folder is unknown because of the record.
+std::string recoveryFolderLabel(const RecoveryOffer& offer);
+// What listings say beside a text's name: empty for a text that goes back into its
+// topic, "new topic" when the folder lacks it, else why it is not recovered.
+std::string survivingTextNote(const SurvivingText& text);
+// The text's name in listings: its topic's name as messages show it, or the working
+// file's name for an unrecorded file.
+std::string survivingTextLabel(const SurvivingText& text);
+
 } // namespace tarn
