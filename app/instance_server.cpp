@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -84,9 +85,16 @@ bool peerIsSameUser(const QLocalSocket& socket) {
     return credentials.uid == ::geteuid();
 }
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server(new QLocalServer(this)) {
+InstanceServer::InstanceServer(QObject* parent)
+    : QObject(parent), server(new QLocalServer(this)), idleTimer(new QTimer(this)) {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &InstanceServer::acceptConnections);
+    idleTimer->setSingleShot(true);
+    idleTimer->setInterval(conversationIdleMs);
+    connect(idleTimer, &QTimer::timeout, this, [this] {
+        qCInfo(instanceLog, "conversation closed: no complete line in time");
+        endConversation();
+    });
 }
 
 InstanceServer::~InstanceServer() {
@@ -138,6 +146,14 @@ void InstanceServer::setCommandHandler(CommandHandler commandHandler) {
 }
 
 void InstanceServer::stop() {
+    idleTimer->stop();
+    for (const QPointer<QLocalSocket>& socket : std::as_const(waiting))
+        if (socket) {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        }
+    waiting.clear();
     if (conversation) {
         conversation->disconnect(this);
         conversation->abort();
@@ -150,28 +166,56 @@ void InstanceServer::stop() {
 
 void InstanceServer::acceptConnections() {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
-        // A conversation whose client has gone without our noticing ends here.
-        if (conversation && conversation->state() != QLocalSocket::ConnectedState) {
-            conversation->disconnect(this);
-            conversation->deleteLater();
-            conversation.clear();
-        }
-        if (conversation || !peerIsSameUser(*socket)) {
+        if (!peerIsSameUser(*socket) || waiting.size() >= maxWaitingConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        conversation = socket;
-        pending.clear();
-        skippingLongLine = false;
-        connect(socket, &QLocalSocket::readyRead, this, &InstanceServer::readCommands);
+        // A waiting client that gives up leaves the queue.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             if (conversation == socket)
-                conversation.clear();
+                endConversation();
+            else
+                waiting.removeAll(QPointer<QLocalSocket>(socket));
             socket->deleteLater();
         });
-        readCommands();
+        waiting.append(socket);
     }
+    beginNextConversation();
+}
+
+void InstanceServer::beginNextConversation() {
+    if (conversation)
+        return;
+    while (!waiting.isEmpty()) {
+        QPointer<QLocalSocket> next = waiting.takeFirst();
+        if (!next || next->state() != QLocalSocket::ConnectedState) {
+            // Its last lines may still be buffered; a closed socket is not served.
+            if (next)
+                next->deleteLater();
+            continue;
+        }
+        conversation = next;
+        pending.clear();
+        skippingLongLine = false;
+        connect(next, &QLocalSocket::readyRead, this, &InstanceServer::readCommands);
+        idleTimer->start();
+        readCommands();
+        return;
+    }
+}
+
+void InstanceServer::endConversation() {
+    idleTimer->stop();
+    if (conversation) {
+        QLocalSocket* socket = conversation;
+        conversation.clear();
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    // The next one is served once control is back in the event loop.
+    QTimer::singleShot(0, this, &InstanceServer::beginNextConversation);
 }
 
 void InstanceServer::readCommands() {
@@ -195,6 +239,7 @@ void InstanceServer::readCommands() {
             line.chop(1);
         const bool tooLong = skippingLongLine || std::size_t(line.size()) > maxCommandLength;
         skippingLongLine = false;
+        idleTimer->start();
         answer(line.toStdString(), tooLong);
     }
     reading = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -9,11 +10,15 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // The local socket through which a second start of the program hands its command line
 // to the running one, and over which other programs send execute commands. One
-// connection is one conversation, and only one is open at a time. The client sends one
-// command per line; each gets one line back: "ACK", "BUSY" or "NACK" (not processed).
+// connection is one conversation, and only one is open at a time: connections that come
+// meanwhile wait in a queue and are served in order. A conversation that completes no
+// line for conversationIdleMs is closed, so an idle client cannot keep others waiting.
+// The client sends one command per line; each gets one line back: "ACK", "BUSY" or
+// "NACK" (not processed).
 namespace tarn {
 
 // The socket's file name: the program's service name.
@@ -21,6 +26,10 @@ inline constexpr const char* instanceSocketName = "TarnFolders";
 // Longest command processed; a longer line is answered NACK, never cut short (a cut
 // path would name another file).
 inline constexpr std::size_t maxCommandLength = 309;
+// How long a conversation may go without completing a line.
+inline constexpr int conversationIdleMs = 3000;
+// Connections kept waiting at most; more are refused.
+inline constexpr int maxWaitingConnections = 64;
 // Longest socket path the system accepts.
 inline constexpr std::size_t maxSocketPathLength = 107;
 
@@ -63,11 +72,15 @@ public:
 
 private:
     void acceptConnections();
+    void beginNextConversation();
+    void endConversation();
     void readCommands();
     void answer(const std::string& line, bool tooLong);
 
     QLocalServer* server;
+    QTimer* idleTimer;
     QPointer<QLocalSocket> conversation;
+    QList<QPointer<QLocalSocket>> waiting;
     QByteArray pending;
     bool skippingLongLine = false;
     bool reading = false;

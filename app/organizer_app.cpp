@@ -126,7 +126,7 @@ bool TOrganizerApp::InitMainWindow() {
         return false;
     }
     mainFrame->setCommandLine(commandLine_);
-    mainFrame->attachInstanceServer(instanceServer);
+    mainFrame->startDdeServer(instanceServer);
     orderlyQuit = new OrderlyQuit(mainFrame, this);
     installEventFilter(orderlyQuit);
     connect(terminationSignals, &TerminationSignals::terminationRequested, orderlyQuit,

@@ -1,35 +1,37 @@
 #include "app/organizer_frame.h"
 
-#include "qtservices/private_message.h"
+#include "app/help_viewer.h"
+#include "app/mdi/frame_services.h"
 #include "app/qt_services.h"
+#include "app/shell_association.h"
+#include "app/startup_names.h"
 #include "core/busy_state.h"
+#include "core/general_options.h"
+#include "core/messages.h"
+#include "core/paths.h"
 #include "core/settings.h"
+#include "editors/file_edit_window.h"
+#include "editors/text_view_window.h"
+#include "folder/working_directory.h"
 #include "platform/directories.h"
+#include "platform/registration_store.h"
+#include "platform/temp_root.h"
+#include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
-#include "platform/temp_root.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QPointer>
-#include <cstring>
+#include <QShortcut>
 #include <filesystem>
-#include <strings.h>
 
 namespace tarn {
 namespace {
 
-bool busy() {
-    return waitCursorShown || longOperationRunning;
-}
-
-bool beginsWith(const std::string& text, const char* prefix) {
-    return ::strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
-}
+constexpr int frameWindowPopupPosition = 2;
+constexpr const char* tryFix2Notice = "Now will try the alternate fix for MS Intellipoint problem.";
 
 std::string currentDirectory() {
     std::error_code error;
@@ -37,45 +39,107 @@ std::string currentDirectory() {
     return error ? std::string() : path;
 }
 
+// The face and size stored in a LOGFONT record (height in pixels, negative for the
+// character height), or the default when the record names no face.
+QFont storedEditorFont(const GeneralOptions& options, const QFont& fallback) {
+    if (!options.hasEditorFont())
+        return fallback;
+    const auto& bytes = options.editorFont;
+    const auto height = std::int16_t(bytes[0] | (bytes[1] << 8));
+    const char* face = reinterpret_cast<const char*>(bytes.data() + 18);
+    QFont font(QString::fromLatin1(face, int(::strnlen(face, 32))));
+    if (height != 0)
+        font.setPixelSize(height < 0 ? -height : height);
+    else
+        font.setPointSize(fallback.pointSize());
+    return font;
+}
+
 } // namespace
 
+TDesktopHooks& desktopHooks() {
+    static TDesktopHooks hooks;
+    return hooks;
+}
+
 TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
-    : QMainWindow(parent), client(new QMdiArea(this)) {
+    : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition) {
     setObjectName(QStringLiteral("TarnFrame"));
-    setWindowTitle(title);
-    setCentralWidget(client);
-    client->viewport()->installEventFilter(this);
-    buildMenu();
+    mdiClient()->viewport()->installEventFilter(this);
+    // The frame's accelerator tables carry the editors' keys.
+    fileEditHooks().ownAccelerators = false;
+    // Keys of the system menu and the MDI client, in force whatever menu is shown.
+    const std::pair<QKeyCombination, int> systemKeys[] = {
+        {Qt::ALT | Qt::Key_F4, framecmd::exit},
+        {Qt::CTRL | Qt::Key_Tab, framecmd::nextWindow},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, framecmd::previousWindow},
+        {Qt::CTRL | Qt::Key_Backtab, framecmd::previousWindow},
+    };
+    for (const auto& [key, id] : systemKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { handleCommand(id); });
+    }
+    installFrameServices();
+    setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
     QPointer<TOrganizerFrame> self(this);
     QtDialogService::setOwnerLookup([self]() -> QWidget* {
         if (!self)
             return nullptr;
-        if (QMdiSubWindow* active = self->client->activeSubWindow())
+        if (QMdiSubWindow* active = self->mdiClient()->activeSubWindow())
             return active;
         return self;
     });
     installQtUiHooks(this, [this] { return startupComplete_; });
+    installMenuForCurrentChild();
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
-    // The client still reports activations while it is destroyed.
-    client->disconnect(this);
+    mdiClient()->disconnect(this);
     if (instanceServer)
         instanceServer->setCommandHandler({});
     QtDialogService::setOwnerLookup({});
+    frameServices() = TFrameServices{};
+    fileEditHooks().addRecentFile = nullptr;
+    fileEditHooks().removeRecentFile = nullptr;
+    fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().ownAccelerators = true;
+    delete helpWindow;
+    delete demoWindow;
 }
 
-void TOrganizerFrame::buildMenu() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* exit = file->addAction(tr("E&xit TarnFolders"));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, [this] { handleCommand(exitCommand); });
+void TOrganizerFrame::installFrameServices() {
+    TFrameServices& services = frameServices();
+    services.addRecentFile = [this](const std::string& path, const std::string& label) {
+        addRecentFile(path, label);
+    };
+    services.removeRecentFile = [this](const std::string& path) { removeRecentFile(path); };
+    services.windowLimitAllows = [this] { return windowLimitAllows(); };
+    FileEditHooks& editors = fileEditHooks();
+    editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
+    editors.removeRecentFile = [this](const QString& path) {
+        removeRecentFile(path.toStdString());
+    };
+    editors.searchHelp = [this] {
+        handleCommand(framecmd::searchHelp);
+        return true;
+    };
 }
 
 bool TOrganizerFrame::loadProgramState() {
-    return true;
+    if (!desktopHooks().readProgramState)
+        return true;
+    return desktopHooks().readProgramState(savedFrame, recent);
+}
+
+void TOrganizerFrame::startDdeServer(InstanceServer* server) {
+    // Folder files are brought to this program, then its service answers.
+    std::string programPath = executablePath();
+    TRegistrationStore store;
+    updateRegistration(store, programPath);
+    installDesktopEntry(programPath, programDirectory());
+    attachInstanceServer(server);
 }
 
 void TOrganizerFrame::attachInstanceServer(InstanceServer* server) {
@@ -86,18 +150,6 @@ void TOrganizerFrame::attachInstanceServer(InstanceServer* server) {
             [this](const std::string& command) { return executeDdeCommand(command); });
 }
 
-CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
-    if (beginsWith(text, "NoDdeAction"))
-        return CommandReply::acknowledged;
-    if (busy())
-        return CommandReply::busy;
-    if (beginsWith(text, "RestoreMin")) {
-        bringForward();
-        return CommandReply::acknowledged;
-    }
-    return CommandReply::notProcessed;
-}
-
 void TOrganizerFrame::bringForward() {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -106,29 +158,16 @@ void TOrganizerFrame::bringForward() {
     activateWindow();
 }
 
-bool TOrganizerFrame::handleCommand(int id) {
-    if (busy())
-        return true;
-    switch (id) {
-    case exitCommand:
-        close();
-        return true;
-    default:
-        return false;
-    }
+int TOrganizerFrame::folderWindowCount() const {
+    return int(childrenOfKind(folderWindowKind).size());
 }
 
-bool TOrganizerFrame::canClose() {
-    if (busy())
-        return false;
-    client->closeAllSubWindows();
-    const auto children = client->subWindowList();
-    for (QMdiSubWindow* child : children)
-        if (child->isVisible())
-            return false;
-    removeTempRoot(tempRoot_);
-    tempRoot_.clear();
-    return true;
+int TOrganizerFrame::textWindowCount() const {
+    return int(childrenOfKind(textWindowKind).size());
+}
+
+int TOrganizerFrame::topicWindowCount() const {
+    return int(childrenOfKind(topicWindowKind).size());
 }
 
 bool TOrganizerFrame::event(QEvent* event) {
@@ -137,7 +176,7 @@ bool TOrganizerFrame::event(QEvent* event) {
         privateMessage(message->message(), message->wParam(), message->lParam());
         return true;
     }
-    return QMainWindow::event(event);
+    return TOrganizerFrameBase::event(event);
 }
 
 bool TOrganizerFrame::privateMessage(int message, quintptr, qintptr) {
@@ -149,16 +188,23 @@ bool TOrganizerFrame::privateMessage(int message, quintptr, qintptr) {
 
 bool TOrganizerFrame::eventFilter(QObject* watched, QEvent* event) {
     // The client's first paint: the frame is on the screen, so start-up continues.
-    if (watched == client->viewport() && event->type() == QEvent::Paint && !firstPaint)
+    if (watched == mdiClient()->viewport() && event->type() == QEvent::Paint && !firstPaint)
         startDeferredStartup();
-    return QMainWindow::eventFilter(watched, event);
+    return TOrganizerFrameBase::eventFilter(watched, event);
 }
 
 void TOrganizerFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    TOrganizerFrameBase::showEvent(event);
     // A frame shown minimized is not painted until restored; its start-up goes on anyway.
     if (isMinimized() && !firstPaint)
         startDeferredStartup();
+}
+
+void TOrganizerFrame::resizeEvent(QResizeEvent* event) {
+    TOrganizerFrameBase::resizeEvent(event);
+    if (generalOptions().hasFlag(flagAlwaysOnTop) &&
+        !windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        applyKeepOnTop();
 }
 
 void TOrganizerFrame::startDeferredStartup() {
@@ -177,6 +223,7 @@ void TOrganizerFrame::continueStartup() {
         close();
         return;
     }
+    setUpPartTwo();
     waitCursorShown = false;
     startupComplete_ = true;
 }
@@ -184,8 +231,18 @@ void TOrganizerFrame::continueStartup() {
 bool TOrganizerFrame::setUpPartOne() {
     if (!runStartupSettingsBookkeeping(firstRunOfVersion_))
         return false;
+    createEditorFonts();
     chooseTempRoot();
+    installMenuForCurrentChild();
     return true;
+}
+
+void TOrganizerFrame::createEditorFonts() {
+    textFont = storedEditorFont(generalOptions(),
+                                createPointFont(this, QStringLiteral("Courier New"), 10, 400));
+    topicFont = createPointFont(this, QStringLiteral("Times New Roman"), 12, 400);
+    TTextViewWindow::setSharedFont(textFont);
+    TTextViewWindow::setSharedTabSize(generalOptions().tabSize);
 }
 
 void TOrganizerFrame::chooseTempRoot() {
@@ -205,6 +262,84 @@ void TOrganizerFrame::chooseTempRoot() {
             root = ensureTempRootIn(base);
     }
     tempRoot_ = root.value_or(std::string());
+    if (!tempRoot_.empty())
+        prepareFolderStorage(WorkingDirectoryMaker::program, tempRoot_);
+}
+
+bool TOrganizerFrame::ensureTempRoot() {
+    if (!tempRoot_.empty() && isPrivateDirectory(tempRoot_))
+        return true;
+    chooseTempRoot();
+    return !tempRoot_.empty();
+}
+
+void TOrganizerFrame::setUpPartTwo() {
+    if (readFlag(keyTryFix2))
+        infoBox(applicationName, "%s", tryFix2Notice);
+    TFileEditWindow::setRightClickShowsTarnMenu(!readFlag(keyNoSwitchEditRightClick));
+    // CheckBWCC has nothing to check here; NoRestoreFolder is read by each folder window.
+    if (firstRunOfVersion_)
+        openIntroduction();
+    else if (!commandLine_.empty())
+        processCommandLine();
+    if (desktopHooks().restoreDesktop)
+        desktopHooks().restoreDesktop();
+    if (desktopHooks().dropDesktopList)
+        desktopHooks().dropDesktopList();
+}
+
+void TOrganizerFrame::openIntroduction() {
+    const std::string folder = programDirectory() + "TARNINTR.trn";
+    std::error_code error;
+    std::filesystem::remove(withExtension(folder, "tdk"), error);
+    if (!fileExists(folder))
+        return;
+    openDocument(folder, {}, 0, false);
+    showHelpContext(helpcontext::quickStart, true);
+}
+
+bool TOrganizerFrame::closeChildren() {
+    // Folders one by one, in the order they were opened; each asks its own questions.
+    for (TMdiChild* folder : childrenOfKind(folderWindowKind)) {
+        if (!folder->canClose())
+            return false;
+        folder->shutDown();
+    }
+    if (folderWindowCount() > 0 &&
+        (!closeAllOfKind(topicWindowKind) || !closeAllOfKind(folderWindowKind)))
+        return false;
+    return closeAllOfKind(textWindowKind);
+}
+
+bool TOrganizerFrame::canClose() {
+    if (programBusy())
+        return false;
+    const bool keepDesktop = generalOptions().restoreDesktop != 0;
+    if (keepDesktop && desktopHooks().beginDesktopList)
+        desktopHooks().beginDesktopList();
+    if (!closeChildren()) {
+        if (keepDesktop && desktopHooks().dropDesktopList)
+            desktopHooks().dropDesktopList();
+        return false;
+    }
+    removeTempRoot(tempRoot_);
+    tempRoot_.clear();
+    if (helpWindow)
+        helpWindow->close();
+    if (demoWindow)
+        demoWindow->close();
+    savedFrame.notMaximized = isMaximized() ? 0 : 1;
+    savedFrame.x = std::int16_t(x());
+    savedFrame.y = std::int16_t(y());
+    savedFrame.width = std::int16_t(width());
+    savedFrame.height = std::int16_t(height());
+    if (startupComplete_ && desktopHooks().writeProgramState &&
+        !desktopHooks().writeProgramState(savedFrame, recent))
+        errorBox(loadText(10), stateFilePath().c_str());
+    if (desktopHooks().dropDesktopList)
+        desktopHooks().dropDesktopList();
+    recent.clear();
+    return true;
 }
 
 void TOrganizerFrame::closeEvent(QCloseEvent* event) {
@@ -227,7 +362,7 @@ void TOrganizerFrame::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QMainWindow::keyPressEvent(event);
+    TOrganizerFrameBase::keyPressEvent(event);
 }
 
 } // namespace tarn

@@ -1,57 +1,161 @@
 #pragma once
 
 #include "app/instance_server.h"
+#include "app/organizer_frame_base.h"
+#include "app/recent_files.h"
 #include "app/start_geometry.h"
 
-#include <QMainWindow>
+#include <QFont>
+#include <QPointer>
+#include <functional>
 #include <string>
-
-class QMdiArea;
 
 namespace tarn {
 
+class THelpViewer;
+class TFolderWindow;
+class TTextViewWindow;
+
 // The frame's caption, and the name under which the running instance is found.
 inline constexpr const char* applicationTitle = "TarnFolders";
-// Commands the frame carries out.
-inline constexpr int exitCommand = 24340;
 
-// The program's main window: an MDI frame whose client holds the folder, topic and text
-// windows. Its start-up continues after its first paint (settings bookkeeping, the
-// temporary root); its orderly close asks every child and then lets the program end.
-class TOrganizerFrame : public QMainWindow {
+// Commands the frame carries out.
+namespace framecmd {
+inline constexpr int newFolder = 101;
+inline constexpr int openFolder = 102;
+inline constexpr int saveAll = 106;
+inline constexpr int openTextFile = 113;
+inline constexpr int newTextFile = 114;
+inline constexpr int goBackOnJumpChain = 120;
+inline constexpr int longDateFormat = 141;
+inline constexpr int generalOptions = 190;
+inline constexpr int toolbar = 193;
+inline constexpr int statusBar = 194;
+inline constexpr int printingOptions = 196;
+inline constexpr int spellingOptions = 197;
+inline constexpr int keepOnTop = 198;
+inline constexpr int closeAllTopics = 210;
+inline constexpr int minimizeAllTopics = 211;
+inline constexpr int tileHorizontal = 212;
+inline constexpr int previousWindow = 213;
+inline constexpr int nextWindow = 214;
+inline constexpr int helpContents = 230;
+inline constexpr int howToUseHelp = 231;
+inline constexpr int about = 233;
+inline constexpr int searchHelp = 234;
+inline constexpr int introduction = 235;
+inline constexpr int quickStart = 236;
+inline constexpr int latestFeatures = 237;
+inline constexpr int supportInformation = 240;
+inline constexpr int tutorial = 241;
+inline constexpr int arrangeIcons = 24335;
+inline constexpr int tile = 24336;
+inline constexpr int cascade = 24337;
+inline constexpr int closeAllWindows = 24338;
+inline constexpr int exit = 24340;
+} // namespace framecmd
+inline constexpr int exitCommand = framecmd::exit;
+
+// Help contexts the frame opens.
+namespace helpcontext {
+inline constexpr int introduction = 258;
+inline constexpr int supportInformation = 418;
+inline constexpr int quickStart = 421;
+inline constexpr int latestFeatures = 5237;
+} // namespace helpcontext
+
+// What the desktop (the program state file and the desktop restore) does for the frame.
+// Until it is built the hooks are empty: nothing is read, written or restored, and each
+// step reports success.
+struct TDesktopHooks {
+    // Reads the program state file: the options block, the frame's values, the desktop
+    // entries and the recent files.
+    std::function<bool(SavedFrameState& frame, TRecentFiles& recent)> readProgramState;
+    // Writes it at the orderly close; false when the file cannot be created.
+    std::function<bool(const SavedFrameState& frame, const TRecentFiles& recent)> writeProgramState;
+    // The number of desktop entries read for the restore, and whether the entry for a
+    // file that is already open is the only one.
+    std::function<int()> restoredEntryCount;
+    std::function<bool(const std::string& openedFile)> onlyEntryIsOpen;
+    // Reopens the saved windows (the frame's start-up, last step).
+    std::function<void()> restoreDesktop;
+    // The orderly close collects the windows' records from here on.
+    std::function<void()> beginDesktopList;
+    std::function<void()> dropDesktopList;
+};
+TDesktopHooks& desktopHooks();
+
+// The program's main window: the MDI frame with the frame menu's commands, the opening
+// of documents from menus, the command line, the recent files and DDE, help, and the
+// orderly close that asks every window and writes the program state file.
+class TOrganizerFrame : public TOrganizerFrameBase {
     Q_OBJECT
 public:
     explicit TOrganizerFrame(QWidget* parent = nullptr,
                              const QString& title = QString::fromLatin1(applicationTitle));
     ~TOrganizerFrame() override;
 
-    QMdiArea* mdiClient() const { return client; }
-
     // The command line given to the program (its arguments joined by blanks).
     void setCommandLine(const std::string& text) { commandLine_ = text; }
     const std::string& commandLine() const { return commandLine_; }
 
-    // Reads the program state file; its frame values land in savedFrameState(). Until
-    // the state file reader exists nothing is read and the defaults stay.
+    // Reads the program state file; its frame values land in savedFrameState().
     bool loadProgramState();
     const SavedFrameState& savedFrameState() const { return savedFrame; }
 
-    // Answers the execute commands of the instance socket (this frame's DDE service).
+    // The DDE service: brings the folder files' registration up to date (the store and
+    // the desktop entry), then answers the instance socket's execute commands.
+    void startDdeServer(InstanceServer* server);
+    // Only the second step.
     void attachInstanceServer(InstanceServer* server);
     bool ddeServerActive() const { return ddeActive; }
-    // NoDdeAction: acknowledged; while busy: busy; RestoreMin: bring the frame forward,
-    // acknowledged; anything else: not processed.
     CommandReply executeDdeCommand(const std::string& text);
 
     // Restores the frame when minimized, shows, raises and activates it.
     void bringForward();
 
-    // Runs a menu or accelerator command; false when the frame does not know it.
-    // Commands are ignored while the program is busy.
+    // The frame's own commands (ignored while busy); false when the id is none of them.
     bool handleCommand(int id);
 
+    // Opening documents. openDocument: a folder file (".trn") in a folder window, another
+    // file in a text window, or through the desktop's shell when shellOpenOthers is set
+    // (a URL always); topic and value go to the folder window; true when a window now
+    // shows the document. openJumpTarget: "file" or "file::topic", a relative file taken
+    // from base's directory.
+    bool openDocument(const std::string& path, const std::string& topic, int value,
+                      bool shellOpenOthers);
+    bool openJumpTarget(const std::string& target, const std::string& base);
+    bool windowLimitAllows();
+    // The frame's Open and New commands.
+    void openFolderCommand();
+    void newFolderCommand();
+    void openTextFileCommand();
+    void newTextFileCommand();
+    void saveAllCommand();
+
+    void addRecentFile(const std::string& path, const std::string& label) override;
+    void removeRecentFile(const std::string& path) override;
+    const TRecentFiles& recentFiles() const { return recent; }
+    TRecentFiles& recentFiles() { return recent; }
+    // Item 10000 + n of the File popup.
+    void openRecentFile(int id, const QString& itemText);
+
+    // Help: a context in the viewer (the secondary viewer for the "demo" window), the
+    // contents, the search. With TestHelpFromShell the page opens in the desktop's browser.
+    void showHelpContext(int context, bool secondaryWindow = false);
+    void showHelpPage(const QString& page);
+    THelpViewer* helpViewer(bool secondaryWindow = false);
+
+    // CloseChildren: folders in the order of the open-folders registry, then the topic
+    // windows and folder windows left, then the text windows.
+    bool closeChildren() override;
     // The orderly close: false while busy or when a child window refuses to close.
     virtual bool canClose();
+
+    // Counts of open windows by kind.
+    int folderWindowCount() const;
+    int textWindowCount() const;
+    int topicWindowCount() const;
 
     bool firstPaintDone() const { return firstPaint; }
     bool firstRunOfVersion() const { return firstRunOfVersion_; }
@@ -61,33 +165,66 @@ public:
     int exitStatus() const { return status; }
     // The run's temporary root, empty until chosen or when it could not be made.
     const std::string& tempRoot() const { return tempRoot_; }
+    // The two editor fonts made in the start-up.
+    const QFont& textEditorFont() const { return textFont; }
+    const QFont& topicEditorFont() const { return topicFont; }
 
 signals:
     // The orderly close has completed; the program ends with status.
     void closed(int status);
 
 protected:
+    bool frameCommand(int id) override;
+    CommandState frameCommandState(int id) const override;
+    void rebuildRecentFilesMenu(QMenu* filePopup) override;
+    void menuItemHelpRequested(QAction* item) override;
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // The dispatcher of private messages; false when the message is not handled.
     virtual bool privateMessage(int message, quintptr wParam, qintptr lParam);
 
 private:
-    void buildMenu();
+    void installFrameServices();
     void startDeferredStartup();
     void continueStartup();
     bool setUpPartOne();
+    void setUpPartTwo();
+    void createEditorFonts();
     void chooseTempRoot();
+    void processCommandLine();
+    void openIntroduction();
+    bool ensureTempRoot();
+    std::string makeWorkingDirectory();
+    TFolderWindow* createFolderWindow(const std::string& path, const std::string& topic, int value);
+    // A new text window for the file (empty: untitled) with its initial selection and
+    // pending search; null when it could not be made or loaded.
+    TTextViewWindow* openTextWindow(const std::string& path, int selection = -1,
+                                    const std::string& searchText = {});
+    std::string chooseFile(const char* resource, const std::string& title, const std::string& name,
+                           const std::string& filters, const std::string& extension, unsigned flags,
+                           const std::string& requiredExtension = {});
+    TFolderWindow* folderWindowFor(const std::string& path) const;
+    bool openShellDocument(const std::string& path);
+    void applyKeepOnTop();
+    void minimizeAllTopics();
+    void supportInformation();
+    void aboutBox();
 
-    QMdiArea* client;
     InstanceServer* instanceServer = nullptr;
     std::string commandLine_;
     SavedFrameState savedFrame;
     std::string tempRoot_;
+    TRecentFiles recent;
+    QFont textFont;
+    QFont topicFont;
+    QPointer<THelpViewer> helpWindow;
+    QPointer<THelpViewer> demoWindow;
     bool firstPaint = false;
     bool firstRunOfVersion_ = false;
     bool startupComplete_ = false;

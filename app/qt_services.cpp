@@ -1,6 +1,7 @@
 #include "app/qt_services.h"
 
 #include "editors/find_replace_dialog.h"
+#include "folderwin/select_topic_dialog.h"
 #include "qtservices/file_dialog.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
@@ -13,6 +14,7 @@ void installQtDialogService() {
         registerMessageDialogs();
         registerEditorDialogs();
         registerFileDialogs();
+        registerTopicListDialogs();
         dialogsRegistered = true;
     }
     static QtDialogService service;

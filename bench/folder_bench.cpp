@@ -4,8 +4,8 @@
 //   saving (every text copied)           vs. copying the file (both flushed) <= 1.5
 //   memory of the open folder beyond the empty program                       <= 8 MB
 
+#include "bench/bench_folder.h"
 #include "folder/folder_document.h"
-#include "tests/folder/folder_builder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -22,38 +21,9 @@
 
 namespace {
 
-constexpr int topicCount = 10000;
-constexpr std::size_t averageTextSize = 5243; // 10,000 texts of about 50 MB
-
 std::string benchDirectory;
 std::string folderPath;
 std::string copyPath;
-
-// A text of lines of varying length, CR LF line ends, about size bytes.
-std::string makeText(std::size_t size, unsigned seed) {
-    std::string text;
-    text.reserve(size + 80);
-    while (text.size() + 2 < size) {
-        std::size_t line = 20 + (seed = seed * 1103515245u + 12345u) % 60;
-        for (std::size_t i = 0; i < line && text.size() + 2 < size; ++i)
-            text += char('a' + (seed >> (i % 16)) % 26);
-        text += "\r\n";
-    }
-    return text;
-}
-
-void generateFolder() {
-    tarn::test::FolderFileDescription description;
-    description.setHeaderWord(tarn::test::headerAt::userOrder, 1);
-    tarn::test::RecordWords words = tarn::test::defaultRecordWords();
-    for (int i = 0; i < topicCount; ++i) {
-        words[8] = std::uint16_t(i);
-        std::size_t size = averageTextSize - 1000 + std::size_t(i % 2001);
-        description.addTopic("Topic number " + std::to_string(i) + " of the benchmark",
-                             makeText(size, unsigned(i)), words);
-    }
-    tarn::test::writeFile(folderPath, tarn::test::buildFolderFile(description));
-}
 
 void readBytesOnce() {
     static std::vector<char> buffer(1 << 20);
@@ -131,57 +101,23 @@ double openFolderMegabytes() {
     return megabytes;
 }
 
-// Keeps the mean real time of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the mean of the repetitions counts.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ratio(const std::string& measured, const std::string& baseline) const {
-        auto m = times.find(measured), b = times.find(baseline);
-        return m == times.end() || b == times.end() || b->second == 0 ? -1 : m->second / b->second;
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnbench-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
+    benchDirectory = tarn::bench::makeBenchDirectory();
+    if (benchDirectory.empty())
         return 1;
-    benchDirectory = pattern;
     folderPath = benchDirectory + "/BENCH.TRN";
     copyPath = benchDirectory + "/COPY.TRN";
-    generateFolder();
-    std::printf("folder: %d topics, %.1f MB\n", topicCount,
-                double(std::filesystem::file_size(folderPath)) / (1024.0 * 1024.0));
+    tarn::bench::writeBenchFolder(folderPath);
+    tarn::bench::printFolderSize(folderPath);
 
-    benchmark::RegisterBenchmark("read_file_bytes", BM_ReadFileBytes)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("open_folder", BM_OpenFolder)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("copy_file", BM_CopyFile)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("save_folder", BM_SaveFolder)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    tarn::bench::registerTimed("read_file_bytes", BM_ReadFileBytes);
+    tarn::bench::registerTimed("open_folder", BM_OpenFolder);
+    tarn::bench::registerTimed("copy_file", BM_CopyFile);
+    tarn::bench::registerTimed("save_folder", BM_SaveFolder);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    tarn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     double megabytes = openFolderMegabytes();

@@ -4,13 +4,15 @@
 #include "core/paths.h"
 #include "folder/topic_dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
 namespace tarn::cli {
 
 void writeOut(std::string_view ansi, bool raw) {
-    if (raw) {
+    bool ascii = std::all_of(ansi.begin(), ansi.end(), [](char c) { return (c & 0x80) == 0; });
+    if (raw || ascii) {
         std::fwrite(ansi.data(), 1, ansi.size(), stdout);
         return;
     }

@@ -3,6 +3,7 @@
 #include "folder/folder_document.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,10 @@ namespace tarn::cli {
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
-    bool list = false; // --list
+    std::optional<std::string> toTopic; // --to TOPIC (tarn links)
+    bool caseSensitive = false;         // grep --case
+    bool namesOnly = false;             // grep --names-only
+    bool list = false;                  // recover --list
 };
 
 // Exit codes of the tool.
@@ -59,6 +63,8 @@ int runAdd(const Arguments& args);
 int runRemove(const Arguments& args);
 int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
+int runLinks(const Arguments& args);
+int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
 
 } // namespace tarn::cli

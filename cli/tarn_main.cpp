@@ -26,18 +26,27 @@ const char* const usageText =
     "  rm FOLDER TOPIC            removes a topic\n"
     "  rename FOLDER OLD NEW      renames a topic\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
+    "  links FOLDER [--to TOPIC]  every jump in the topics: topic, kind (topic, reference,\n"
+    "                             folder, file, text), target and ok or missing, separated\n"
+    "                             by tabs; with --to only the jumps to that topic\n"
+    "  grep [--case] [--names-only] FOLDER TEXT\n"
+    "                             names of the topics whose name or text holds TEXT\n"
+    "                             (ignoring case unless --case), in list order; exit\n"
+    "                             status 1 when none does\n"
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
+    "  --to     the topic whose incoming jumps tarn links lists\n"
     "  --       ends the options (for topic names that begin with -)\n"
     "  --data-dir  print the directory of the program's shipped files and exit\n"
     "\n"
     "A FOLDER named without an extension that does not exist is FOLDER.trn.\n"
     "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
-    "Exit status 0 on success, 1 on any failure.\n";
+    "Exit status 0 on success, 1 on any failure (tarn links: a missing target; with\n"
+    "--to, no jump to the topic).\n";
 
 using Command = int (*)(const tarn::cli::Arguments&);
 
@@ -47,9 +56,9 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},       {"cat", runCat},         {"info", runInfo},
-        {"check", runCheck},   {"add", runAdd},         {"rm", runRemove},
-        {"rename", runRename}, {"convert", runConvert}, {"recover", runRecover},
+        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
+        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -77,6 +86,16 @@ int main(int argc, char** argv) {
             args.raw = true;
         } else if (!optionsEnded && arg == "--list") {
             args.list = true;
+        } else if (!optionsEnded && arg == "--to") {
+            if (i + 1 == argc) {
+                complain("--to needs a topic name");
+                return exitFailure;
+            }
+            args.toTopic = argv[++i];
+        } else if (!optionsEnded && arg == "--case") {
+            args.caseSensitive = true;
+        } else if (!optionsEnded && arg == "--names-only") {
+            args.namesOnly = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg == "--data-dir") {

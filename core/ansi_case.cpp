@@ -16,4 +16,14 @@ std::string ansiUpper(std::string_view text) {
     return out;
 }
 
+bool ansiStartsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (ansiLowerChar(static_cast<unsigned char>(text[i])) !=
+            ansiLowerChar(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
 } // namespace tarn

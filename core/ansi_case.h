@@ -62,5 +62,7 @@ constexpr unsigned char ansiUpperChar(unsigned char c) {
 // The text with every byte in lower (upper) case; the length never changes.
 std::string ansiLower(std::string_view text);
 std::string ansiUpper(std::string_view text);
+// True when text begins with prefix, letters compared without regard to case.
+bool ansiStartsWith(std::string_view text, std::string_view prefix);
 
 } // namespace tarn

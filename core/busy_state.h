@@ -16,6 +16,11 @@ extern bool cancelRequested;
 // The modeless dialog of the running long operation, registered by whoever makes it.
 extern QPointer<QObject> progressDialog;
 
+// The wait cursor shows or a long operation runs: handlers that change data do nothing.
+inline bool programBusy() {
+    return waitCursorShown || longOperationRunning;
+}
+
 void beginWaitCursor();
 void endWaitCursor();
 void flushPaintMessages();

@@ -62,6 +62,32 @@ public:
                               loadText(replaceQuestionMessage));
     }
     bool cancelled() override { return pollLongOperation(); }
+    // The stretch from the first match to the end of the last one becomes the text with
+    // every match replaced, put in with one InsertText: one copy of the text instead of
+    // one per match, and one Undo restores the whole stretch. When the result would pass
+    // the text limit the loop replaces one by one, cutting as each insertion does.
+    bool replaceMatches(const std::vector<int>& starts, int length,
+                        const QString& replacement) override {
+        const QString raw = editor_.document()->toRawText();
+        const int first = starts.front();
+        const int end = starts.back() + length;
+        QString stretch;
+        stretch.reserve(qsizetype(end - first) +
+                        qsizetype(starts.size()) * (replacement.size() - length));
+        int from = first;
+        for (int start : starts) {
+            stretch += QStringView(raw).mid(from, start - from);
+            stretch += replacement;
+            from = start + length;
+        }
+        const int newLength = crLfLength(raw) -
+                              crLfLength(QStringView(raw).mid(first, end - first)) +
+                              crLfLength(stretch);
+        if (newLength > editor_.textLimit())
+            return false;
+        editor_.InsertTextOver(first, end, stretch);
+        return true;
+    }
 
 private:
     TEditorControl& editor_;

@@ -205,6 +205,10 @@ int TEditorControl::roomFor(int selectedLength) const {
 
 void TEditorControl::replaceSelectionLimited(const QString& widgetText) {
     QTextCursor cursor = textCursor();
+    replaceLimited(cursor, widgetText);
+}
+
+void TEditorControl::replaceLimited(QTextCursor& cursor, const QString& widgetText) {
     const int room = roomFor(crLfLength(cursor.selectedText()));
     QString piece = widgetText;
     const bool cut = crLfLength(piece) > room;
@@ -217,8 +221,19 @@ void TEditorControl::replaceSelectionLimited(const QString& widgetText) {
 }
 
 void TEditorControl::InsertText(const QString& text, bool splitLines) {
+    insertOver(textCursor(), text, splitLines);
+}
+
+void TEditorControl::InsertTextOver(int start, int end, const QString& text) {
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
+    cursor.setPosition(std::clamp(end, 0, document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    insertOver(cursor, text, false);
+}
+
+void TEditorControl::insertOver(QTextCursor cursor, const QString& text, bool splitLines) {
     Scope own(ownEdit_);
-    QTextCursor cursor = textCursor();
     replacedText_.clear();
     hasReplacedText_ = cursor.hasSelection();
     // Without a copy of what is replaced, Undo falls back to the widget's own undo.
@@ -238,13 +253,13 @@ void TEditorControl::InsertText(const QString& text, bool splitLines) {
     const QString widgetText = toWidgetText(text);
     if (splitLines && !widgetText.isEmpty()) {
         const QStringList pieces = widgetText.split(u'\n', Qt::SkipEmptyParts);
-        replaceSelectionLimited(pieces.isEmpty() ? QString() : pieces.first());
+        replaceLimited(cursor, pieces.isEmpty() ? QString() : pieces.first());
         for (qsizetype i = 1; i < pieces.size(); ++i) {
             typeEnter();
             replaceSelectionLimited(pieces[i]);
         }
     } else {
-        replaceSelectionLimited(widgetText);
+        replaceLimited(cursor, widgetText);
     }
     group.endEditBlock();
     ownUndo_ = keptCopy;

@@ -70,6 +70,9 @@ public:
     // splitLines, "\n" pieces are entered with a typed Enter between them so that
     // auto indent applies. Text beyond the limit is cut and message 92 shown.
     void InsertText(const QString& text, bool splitLines);
+    // The same over the widget range start..end without selecting it first (a range of
+    // many lines is costly to show as a selection), unsplit.
+    void InsertTextOver(int start, int end, const QString& text);
     // Range of the last insertion, in CR LF positions.
     int insertStart() const;
     int insertEnd() const;
@@ -121,6 +124,10 @@ private:
     void onContentsChange(int position, int removed, int added);
     void typeEnter();
     void replaceSelectionLimited(const QString& text);
+    // Replaces the cursor's selection, cut at the limit; the cursor becomes the widget's.
+    void replaceLimited(QTextCursor& cursor, const QString& text);
+    void insertOver(QTextCursor cursor, const QString& text, bool splitLines);
+    int limitedLength() const;
     int roomFor(int selectedLength) const;
     void reportTextLimit();
     int visualLineOf(int widgetPosition) const;

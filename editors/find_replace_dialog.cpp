@@ -1,6 +1,5 @@
 #include "editors/find_replace_dialog.h"
 
-#include "core/ansi_text.h"
 #include "editors/dialog_ansi_validator.h"
 #include "editors/input_dialog.h"
 #include "platform/dialog_service.h"
@@ -29,23 +28,42 @@ QLineEdit* textField(QDialog* dialog, QFormLayout* form, const char* label, int 
     return field;
 }
 
-void checkBox(QDialog* dialog, QVBoxLayout* layout, const char* label, int id) {
+QCheckBox* checkBox(QDialog* dialog, QVBoxLayout* layout, const char* label, int id) {
     auto* box = new QCheckBox(QString::fromUtf8(label), dialog);
     setControlId(box, id);
     layout->addWidget(box);
+    return box;
 }
 
-QDialog* makeSearchDialog(bool replace, QWidget* owner) {
+// Which search dialog: the editors' (32528, 32529) or the folder window's (1000, 1001),
+// whose boxes also choose the topic texts and where the walk starts.
+struct SearchDialogKind {
+    bool replace = false;
+    bool folder = false;
+    bool startBoxHidden = false; // Select Topics Containing Text
+};
+
+QDialog* makeSearchDialog(SearchDialogKind kind, QWidget* owner) {
     auto* dialog = new QDialog(owner);
-    dialog->setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Search"));
+    dialog->setWindowTitle(kind.replace ? QStringLiteral("Replace") : QStringLiteral("Search"));
     auto* layout = new QVBoxLayout(dialog);
     auto* form = new QFormLayout;
     layout->addLayout(form);
     textField(dialog, form, "Search &for:", findTextControl);
-    if (replace)
+    if (kind.replace)
         textField(dialog, form, "Replace &with:", replaceTextControl);
     checkBox(dialog, layout, "Case &Sensitive", caseSensitiveControl);
-    if (replace) {
+    if (kind.folder) {
+        checkBox(dialog, layout, "&Also Search Topic Contents", folderSearchContentsControl);
+        QCheckBox* start = checkBox(dialog, layout, "Always start at the first &topic ",
+                                    folderStartAtFirstControl);
+        if (kind.startBoxHidden) {
+            start->setChecked(true);
+            start->setEnabled(false);
+            start->hide();
+        }
+    }
+    if (kind.replace) {
         checkBox(dialog, layout, "All &Occurrences", allOccurrencesControl);
         checkBox(dialog, layout, "&Prompt On Replace", promptOnReplaceControl);
     }
@@ -53,70 +71,34 @@ QDialog* makeSearchDialog(bool replace, QWidget* owner) {
     return dialog;
 }
 
-const char* flag(bool on) {
-    return on ? "1" : "0";
-}
-
-bool isOn(const std::map<int, std::string>& fields, int id) {
-    auto found = fields.find(id);
-    return found != fields.end() && found->second == "1";
-}
-
-// A dialog text in the code page; false when a character would be lost (the real
-// dialog refuses such characters as they are typed).
-bool toAnsiField(const std::map<int, std::string>& fields, int id, std::string& out) {
-    auto found = fields.find(id);
-    const std::string utf8 = found == fields.end() ? std::string() : found->second;
-    int lost = 0;
-    std::string ansi = utf8ToAnsi(utf8, &lost);
-    if (lost > 0)
-        return false;
-    if (ansi.size() > TSearchSettings::maxTextLength)
-        ansi.resize(TSearchSettings::maxTextLength);
-    out = std::move(ansi);
-    return true;
-}
-
 } // namespace
 
 void registerEditorDialogs() {
     registerDialogFactory(findDialogResource, [](const DialogRequest&, QWidget* owner) {
-        return makeSearchDialog(false, owner);
+        return makeSearchDialog({}, owner);
     });
     registerDialogFactory(replaceDialogResource, [](const DialogRequest&, QWidget* owner) {
-        return makeSearchDialog(true, owner);
+        return makeSearchDialog({.replace = true}, owner);
+    });
+    // The folder window's: a request without the start-at-first box's field is the one
+    // of Select Topics Containing Text.
+    registerDialogFactory(
+        folderFindDialogResource, [](const DialogRequest& request, QWidget* owner) {
+            const bool hidden = !request.fields.contains(folderStartAtFirstControl);
+            return makeSearchDialog({.folder = true, .startBoxHidden = hidden}, owner);
+        });
+    registerDialogFactory(folderReplaceDialogResource, [](const DialogRequest&, QWidget* owner) {
+        return makeSearchDialog({.replace = true, .folder = true}, owner);
     });
     registerInputDialog();
 }
 
 bool runSearchDialog(TSearchSettings& settings, bool replace, QWidget*) {
-    DialogRequest request;
-    request.resource = replace ? replaceDialogResource : findDialogResource;
-    request.title = replace ? "Replace" : "Search";
-    request.fields[findTextControl] = ansiToUtf8(settings.findText);
-    request.fields[caseSensitiveControl] = flag(settings.caseSensitive());
-    if (replace) {
-        request.fields[replaceTextControl] = ansiToUtf8(settings.replaceText);
-        request.fields[allOccurrencesControl] = flag(settings.replaceAll != 0);
-        request.fields[promptOnReplaceControl] = flag(settings.promptOnReplace != 0);
-    }
+    const DialogRequest request = searchDialogRequest(
+        settings, replace ? replaceDialogResource : findDialogResource, replace);
     DialogService* service = dialogService();
     const DialogResult result = service ? service->run(request) : DialogResult{};
-    if (result.endCode != 1)
-        return false;
-    TSearchSettings answered = settings;
-    if (!toAnsiField(result.fields, findTextControl, answered.findText) ||
-        answered.findText.empty())
-        return false;
-    answered.setCaseSensitive(isOn(result.fields, caseSensitiveControl));
-    if (replace) {
-        if (!toAnsiField(result.fields, replaceTextControl, answered.replaceText))
-            return false;
-        answered.replaceAll = isOn(result.fields, allOccurrencesControl) ? 1 : 0;
-        answered.promptOnReplace = isOn(result.fields, promptOnReplaceControl) ? 1 : 0;
-    }
-    settings = answered;
-    return true;
+    return result.endCode == 1 && readSearchDialogAnswer(result.fields, replace, settings);
 }
 
 } // namespace tarn

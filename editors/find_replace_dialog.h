@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/logic/search_dialog_fields.h"
 #include "editors/logic/search_settings.h"
 
 class QWidget;
@@ -10,15 +11,9 @@ namespace tarn {
 inline constexpr const char* findDialogResource = "32528";
 inline constexpr const char* replaceDialogResource = "32529";
 
-// Control ids of both dialogs.
-inline constexpr int findTextControl = 4089;
-inline constexpr int caseSensitiveControl = 4088;
-inline constexpr int replaceTextControl = 4087;
-inline constexpr int allOccurrencesControl = 4086;
-inline constexpr int promptOnReplaceControl = 4085;
-
 // Registers the Qt widgets of the editor dialogs (Find, Replace and the input dialog)
-// with the Qt dialog service; called once at start-up.
+// and of the folder window's Search and Replace (1000, 1001, which carry the boxes of
+// search_dialog_fields.h as well) with the Qt dialog service; called once at start-up.
 void registerEditorDialogs();
 
 // Runs the Find or Replace dialog through the dialog service over the fields of an

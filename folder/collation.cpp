@@ -157,13 +157,7 @@ int compareFolded(std::string_view a, std::string_view b) {
 } // namespace
 
 bool sameTopicName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ansiLowerChar(static_cast<unsigned char>(a[i])) !=
-            ansiLowerChar(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return a.size() == b.size() && ansiStartsWith(a, b);
 }
 
 int compareTopicNames(std::string_view a, std::string_view b) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
@@ -159,17 +160,34 @@ bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
 }
 
 bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
+    std::string_view seen;
+    if (!view(info, seen)) {
+        text.clear();
+        return false;
+    }
+    text.assign(seen);
+    return true;
+}
+
+bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
+    text = {};
     std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
     int fd = folderFile_.fd();
+    auto readWhole = [&] {
+        if (!readTopicText(info, folderFile_, folderName_, ownText_))
+            return false;
+        text = ownText_;
+        return true;
+    };
     if (!info.textInFolderFile() || fd < 0 || start < 2 || length < 0 || length > 0xFFFF ||
         std::size_t(length) + 2 > windowSize)
-        return readTopicText(info, folderFile_, folderName_, text);
+        return readWhole();
     std::int64_t from = start - 2, to = start + length; // the length word and the text
     if (from < windowStart_ || to > windowStart_ + std::int64_t(windowLength_)) {
         if (!window_) {
             window_.reset(new (std::nothrow) char[windowSize]);
             if (!window_)
-                return readTopicText(info, folderFile_, folderName_, text);
+                return readWhole();
         }
         std::int64_t got = readFullyAt(fd, window_.get(), windowSize, from);
         windowStart_ = from;
@@ -178,12 +196,36 @@ bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
     const char* at = window_.get() + (from - windowStart_);
     if (to > windowStart_ + std::int64_t(windowLength_) ||
         getWord(reinterpret_cast<const std::uint8_t*>(at)) != length) {
-        text.clear();
         reportUnexpectedReadError(fd, folderName_);
         return false;
     }
-    text.assign(at + 2, std::size_t(length));
+    text = std::string_view(at + 2, std::size_t(length));
     return true;
+}
+
+TFolderTextScanner::TFolderTextScanner(const LockedFile& folderFile, const std::string& folderName)
+    : folderFile_(folderFile), folderName_(folderName), sequence_(folderFile, folderName) {
+    struct stat st {};
+    if (folderFile.fd() >= 0 && ::fstat(folderFile.fd(), &st) == 0 && st.st_size > 0)
+        map_.map(folderFile.fd(), std::size_t(st.st_size));
+}
+
+int TFolderTextScanner::scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context) {
+    std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
+    if (map_.isMapped() && info.textInFolderFile() && start >= 2 && length >= 0 &&
+        length <= 0xFFFF) {
+        std::uint8_t word[2];
+        int answer = -1;
+        if (map_.copyOut(std::size_t(start - 2), word, 2) && getWord(word) == length)
+            answer = map_.scan(std::size_t(start), std::size_t(length), test, context);
+        if (answer < 0)
+            reportUnexpectedReadError(folderFile_.fd(), folderName_);
+        return answer;
+    }
+    std::string_view text;
+    if (!sequence_.view(info, text))
+        return -1;
+    return test(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), context) ? 1 : 0;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "folder/topic_info.h"
 #include "platform/locked_file.h"
+#include "platform/mapped_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -92,13 +93,38 @@ public:
         : folderFile_(folderFile), folderName_(folderName) {}
     // The whole text of the topic into text; false after the message.
     bool read(const TFileSpec& info, std::string& text);
+    // The same without a copy: text points into the window (or, for a working file,
+    // into a buffer of the sequence) and stays valid until the next call.
+    bool view(const TFileSpec& info, std::string_view& text);
 
 private:
     const LockedFile& folderFile_;
     const std::string& folderName_;
     std::unique_ptr<char[]> window_;
+    std::string ownText_; // a text read whole (working files, oversized ranges)
     std::int64_t windowStart_ = 0;
     std::size_t windowLength_ = 0;
+};
+
+// Looks at the texts of a folder in place, as the search does: a text in the folder
+// file is seen through a guarded read-only mapping of the file (no copy), after the
+// same check of its length word as a reader's range (message 417); a text in a working
+// file, or every text when the file cannot be mapped, is read as by
+// TFolderTextSequence.
+class TFolderTextScanner {
+public:
+    TFolderTextScanner(const LockedFile& folderFile, const std::string& folderName);
+
+    // Runs test over the topic's text: its answer as 1 or 0, or -1 (after the message)
+    // when the text cannot be read. test must own nothing that needs destroying
+    // (MappedFile::scan).
+    int scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context);
+
+private:
+    const LockedFile& folderFile_;
+    const std::string& folderName_;
+    MappedFile map_;
+    TFolderTextSequence sequence_;
 };
 
 // Makes sure the topic's text is in a working file of the document: an open editor is

@@ -18,10 +18,18 @@ inline constexpr int defaultExtensionField = 1137;
 inline constexpr int flagsField = 1138;
 // In: the directory the dialog starts in; empty for the current one.
 inline constexpr int directoryField = 1139;
+// In: a name must end in this extension (".TRN", without regard to case) to be taken;
+// the dialog stays open otherwise. Empty: any name.
+inline constexpr int requiredExtensionField = 1140;
 
+// Flags: ask before replacing an existing file; hide the read-only check box; the hook
+// checks the name (requiredExtensionField); the directory must exist; the file must
+// exist; a read-only file is not taken.
+inline constexpr unsigned overwritePrompt = 0x2;
 inline constexpr unsigned hideReadOnly = 0x4;
 inline constexpr unsigned enableHook = 0x20;
 inline constexpr unsigned pathMustExist = 0x800;
+inline constexpr unsigned fileMustExist = 0x1000;
 inline constexpr unsigned noReadOnlyReturn = 0x8000;
 
 } // namespace tarn::filedialog

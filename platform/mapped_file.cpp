@@ -17,7 +17,7 @@ struct CopyGuard {
     const std::uint8_t* end;
 };
 
-// Set only while guardedCopy runs; read by the signal handler on the same thread.
+// Set only while guardedRun runs; read by the signal handler on the same thread.
 thread_local CopyGuard* volatile activeGuard = nullptr;
 
 std::mutex handlerMutex;
@@ -56,20 +56,21 @@ void installSigbusHandler() {
         handlerInstalled.store(true);
 }
 
-// memcpy that returns false instead of dying when the source lies in a page the file
-// no longer backs. Nothing with a destructor may live in this frame: the jump back
-// skips it.
-[[gnu::noinline]] bool guardedCopy(void* out, const std::uint8_t* from, std::size_t n) {
+// Runs fn over the bytes, returning -1 instead of dying when they lie in a page the
+// file no longer backs. Nothing with a destructor may live in this frame or in what fn
+// calls: the jump back skips them.
+[[gnu::noinline]] int guardedRun(const std::uint8_t* from, std::size_t n,
+                                 MappedFile::ScanFunction fn, void* context) {
     sigjmp_buf resume;
     CopyGuard guard{&resume, from, from + n};
     if (sigsetjmp(resume, 0) != 0)
-        return false; // the handler has cleared activeGuard
+        return -1; // the handler has cleared activeGuard
     activeGuard = &guard;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out, from, n);
+    const bool answer = fn(from, n, context);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     activeGuard = nullptr;
-    return true;
+    return answer ? 1 : 0;
 }
 
 } // namespace
@@ -101,9 +102,19 @@ void MappedFile::unmap() {
 }
 
 bool MappedFile::copyOut(std::size_t at, void* out, std::size_t n) const {
+    auto copy = [](const std::uint8_t* bytes, std::size_t count, void* to) {
+        std::memcpy(to, bytes, count);
+        return true;
+    };
     if (!data_ || at > size_ || n > size_ - at)
         return false;
-    return n == 0 || guardedCopy(out, data_ + at, n);
+    return n == 0 || guardedRun(data_ + at, n, copy, out) == 1;
+}
+
+int MappedFile::scan(std::size_t at, std::size_t n, ScanFunction fn, void* context) const {
+    if (!data_ || at > size_ || n > size_ - at)
+        return -1;
+    return guardedRun(data_ + at, n, fn, context);
 }
 
 } // namespace tarn

@@ -5,8 +5,8 @@
 
 // A file mapped read-only and shared, so that a scan touches only the pages it reads.
 // Another process that ignores our advisory lock may shorten the file while it is
-// mapped; touching a page past the new end raises SIGBUS. copyOut catches that fault
-// (a handler installed once per process) and reports the copy as failed instead.
+// mapped; touching a page past the new end raises SIGBUS. copyOut and scan catch that
+// fault (a handler installed once per process) and report failure instead.
 namespace tarn {
 
 class MappedFile {
@@ -27,6 +27,12 @@ public:
     // Copies n bytes from offset at into out. False when the range is not inside the
     // mapping or the file no longer holds those bytes (out is then partly written).
     bool copyOut(std::size_t at, void* out, std::size_t n) const;
+
+    // Looks at n bytes from offset at in place: fn's answer as 1 or 0, -1 when the range
+    // is not inside the mapping or the file no longer holds those bytes. A fault jumps
+    // out of fn, so nothing fn calls may own what needs destroying (plain searches).
+    using ScanFunction = bool (*)(const std::uint8_t* bytes, std::size_t n, void* context);
+    int scan(std::size_t at, std::size_t n, ScanFunction fn, void* context) const;
 
     // Hints that the bytes at offset at are read soon. Never faults.
     void prefetch(std::size_t at) const {

@@ -40,6 +40,15 @@ std::string mismatch(const ScriptedAnswer& answer, const DialogRequest& request)
 
 } // namespace
 
+ScriptedAnswer scriptedAnswer(const std::string& resource, int endCode,
+                              const std::string& bodyContains) {
+    ScriptedAnswer answer;
+    answer.resource = resource;
+    answer.endCode = endCode;
+    answer.bodyContains = bodyContains;
+    return answer;
+}
+
 ScriptedDialogService& ScriptedDialogService::expect(ScriptedAnswer answer) {
     queue.push_back(std::move(answer));
     return *this;

@@ -22,6 +22,10 @@ struct ScriptedAnswer {
     std::function<bool(const DialogRequest&)> matches;
 };
 
+// An answer with the end code; when bodyContains is given, the body must contain it.
+ScriptedAnswer scriptedAnswer(const std::string& resource, int endCode,
+                              const std::string& bodyContains = {});
+
 // Answers dialogs from a queue for tests. Every request is recorded; a request that
 // comes when the queue is empty, or that does not match the answer at the head of the
 // queue, is recorded as a failure (the unmatched answer stays queued) and ends with

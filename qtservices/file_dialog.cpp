@@ -1,10 +1,13 @@
 // The common file dialogs behind the "OPENFILE" and "SAVEFILE" requests.
 #include "qtservices/file_dialog.h"
 
+#include "core/messages.h"
 #include "platform/file_dialog_request.h"
+#include "platform/file_dialog_rules.h"
 #include "qtservices/qt_dialog_service.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace tarn {
@@ -31,11 +34,48 @@ QStringList nameFilters(const std::string& pairs) {
     return filters;
 }
 
+// A file dialog that takes a chosen name only when it passes the request's rules; a
+// refused name is explained and the dialog stays open.
+class CheckedFileDialog : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget* owner, unsigned flags, std::string requiredExtension)
+        : QFileDialog(owner), flags(flags), requiredExtension(std::move(requiredExtension)) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || QFileInfo(chosen.front()).isDir())
+            return QFileDialog::accept(); // entering a directory
+        const std::string path = chosen.front().toStdString();
+        const filedialog::Refusal refusal =
+            filedialog::checkChosenFile(path, flags, requiredExtension);
+        const std::string text = filedialog::refusalText(refusal, path, requiredExtension);
+        if (refusal == filedialog::Refusal::replaceQuestion) {
+            if (askYesNoCancel(windowTitle().toUtf8().constData(), "%s", text.c_str()) != answerYes)
+                return;
+        } else if (refusal != filedialog::Refusal::none) {
+            warningBox("%s", text.c_str());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    unsigned flags;
+    std::string requiredExtension;
+};
+
 QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save) {
-    auto* dialog = new QFileDialog(owner);
+    const unsigned flags = unsigned(std::stoul("0" + field(request, filedialog::flagsField)));
+    auto* dialog =
+        new CheckedFileDialog(owner, flags, field(request, filedialog::requiredExtensionField));
+    if (!request.title.empty())
+        dialog->setWindowTitle(QString::fromStdString(request.title));
+    // Our own dialog, so that the rules above see every choice.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // Asking before replacing a file is the caller's.
+    dialog->setFileMode(save || !(flags & filedialog::fileMustExist) ? QFileDialog::AnyFile
+                                                                     : QFileDialog::ExistingFile);
+    // The replace question is the rules' (overwritePrompt), or the caller's.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = nameFilters(field(request, filedialog::filterField));
     if (!filters.isEmpty())

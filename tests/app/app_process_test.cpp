@@ -1,5 +1,6 @@
 // The real tarnfolders program: one instance, a second start handing over to it, the
 // orderly end on SIGTERM, and a start after an instance that was killed outright.
+#include "folder_builder.h"
 #include "qt_test_main.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #ifndef TARNFOLDERS_EXE
 #error "TARNFOLDERS_EXE names the program under test"
@@ -69,6 +72,27 @@ struct Scenario {
     }
 };
 
+// True when another process holds the file open with its exclusive lock, as a folder
+// window holds its folder file.
+bool lockedElsewhere(const QString& path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_SETLK, &lock) != 0;
+    ::close(fd);
+    return held;
+}
+
+QString writeFolder(const QString& path) {
+    tarn::test::FolderFileDescription description;
+    description.addTopic("First", "text\r\n");
+    tarn::test::writeFile(path.toStdString(), tarn::test::buildFolderFile(description));
+    return path;
+}
+
 void terminate(QProcess& process) {
     ::kill(pid_t(process.processId()), SIGTERM);
 }
@@ -126,6 +150,39 @@ private slots:
         QCOMPARE(second->exitCode(), 1);
         QCOMPARE(received,
                  (QStringList{"RestoreMin", "OpenFile(\"" + scenario.work + "/notes.trn\")"}));
+    }
+
+    void openFileOverTheSocketOpensTheFolder() {
+        Scenario scenario;
+        const QString folder = writeFolder(scenario.work + "/socket folder.trn");
+        const QString other = writeFolder(scenario.work + "/OTHER.TRN");
+        auto program = scenario.start();
+        QVERIFY(scenario.waitUntilAnswered(*program));
+        QVERIFY(!lockedElsewhere(folder));
+
+        QLocalSocket socket;
+        socket.connectToServer(scenario.socketPath());
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write("OpenFile(\"" + folder.toUtf8() + "\")\n");
+        QVERIFY(socket.waitForReadyRead(5000));
+        QCOMPARE(socket.readLine(), QByteArray("ACK\n"));
+        socket.disconnectFromServer();
+        // The folder window holds its file while it is open.
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(folder), 5000);
+
+        // A second start with another folder hands it over and ends.
+        auto second = scenario.start({"OTHER.TRN"});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(other), 5000);
+
+        terminate(*program);
+        QVERIFY(program->waitForFinished(10000));
+        QCOMPARE(program->exitCode(), 0);
+        QVERIFY(!lockedElsewhere(folder));
+        QVERIFY(!lockedElsewhere(other));
+        // The running program registered itself for folder files.
+        QVERIFY(QFileInfo::exists(scenario.settings + "/registration.ini"));
     }
 
     void killedInstanceDoesNotBlockTheNextStart() {

@@ -3,6 +3,7 @@
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/internal_error.h"
+#include "app/mdi/pvmdi_child.h"
 #include "app/orderly_quit.h"
 #include "app/organizer_frame.h"
 #include "app/start_geometry.h"
@@ -17,6 +18,7 @@
 #include "qt_test_main.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMdiArea>
@@ -50,12 +52,10 @@ SavedFrameState saved(int x, int y, int width, int height, int notMaximized = 1)
 
 // A child window that refuses to close, as one with unsaved work whose question was
 // answered Cancel.
-class StubbornChild : public QWidget {
+class StubbornChild : public PVMDIChild {
 public:
     bool refuse = true;
-
-protected:
-    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuse); }
+    bool canClose() override { return !refuse; }
 };
 
 // A test client of the instance socket that waits through the event loop, since the
@@ -291,18 +291,35 @@ private slots:
         QCOMPARE(client.reply(), QByteArray("ACK"));
         QCOMPARE(received, (QStringList{"RestoreMin", "OpenFile(\"/x.trn\")", "RestoreMin"}));
 
-        // One conversation at a time: a second client is turned away.
+        // One conversation at a time: a second client waits, and is served in its turn.
         SocketClient second(path);
         second.send("RestoreMin\n");
-        QCOMPARE(second.reply(1000), QByteArray());
+        QCOMPARE(second.reply(500), QByteArray());
         QCOMPARE(received.size(), 3);
-
-        // Once the first conversation ends, the next is accepted.
-        client.socket.disconnectFromServer();
-        QTest::qWait(50);
         SocketClient third(path);
         third.send("RestoreMin\n");
+        client.socket.disconnectFromServer();
+        QCOMPARE(second.reply(), QByteArray("ACK"));
+        second.socket.disconnectFromServer();
         QCOMPARE(third.reply(), QByteArray("ACK"));
+        third.socket.disconnectFromServer();
+        QCOMPARE(received.size(), 5);
+
+        // A client that never completes a line is closed after a while, and the one
+        // waiting behind it gets its answer.
+        SocketClient idle(path);
+        QVERIFY(idle.connected());
+        idle.send("Restore");
+        QTest::qWait(50);
+        SocketClient behind(path);
+        behind.send("RestoreMin\n");
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(behind.reply(conversationIdleMs + 2000), QByteArray("ACK"));
+        QVERIFY(waited.elapsed() >= conversationIdleMs - 200);
+        QTRY_COMPARE(idle.socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(received.size(), 6);
+        behind.socket.disconnectFromServer();
 
         server.stop();
         QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
@@ -341,7 +358,10 @@ private slots:
         QVERIFY(!frame.isMinimized());
         QVERIFY(frame.isVisible());
         QCOMPARE(frame.executeDdeCommand("NoDdeAction(2)"), CommandReply::acknowledged);
-        QCOMPARE(frame.executeDdeCommand("OpenFile(\"/x.trn\")"), CommandReply::notProcessed);
+        // A missing file is reported; the command itself was carried out.
+        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, "Can not open  file: /x.trn", {}});
+        QCOMPARE(frame.executeDdeCommand("OpenFile(\"/x.trn\")"), CommandReply::acknowledged);
+        QCOMPARE(frame.executeDdeCommand("RestoreMinXYZ"), CommandReply::notProcessed);
         waitCursorShown = true;
         QCOMPARE(frame.executeDdeCommand("RestoreMin"), CommandReply::busy);
         QCOMPARE(frame.executeDdeCommand("NoDdeAction"), CommandReply::acknowledged);
@@ -419,6 +439,7 @@ private slots:
             // With a command line the system's temporary directory is used all the same.
             TOrganizerFrame withTarget;
             withTarget.setCommandLine("/some/folder.trn");
+            dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, "/some/folder.trn", {}});
             withTarget.show();
             QTRY_VERIFY(withTarget.startupComplete());
             QCOMPARE(withTarget.tempRoot(), tempRootPath());

@@ -528,6 +528,144 @@ TEST_F(TarnCliTest, RecoverListsAndPutsBackTheTextsOfAKilledProgram) {
     EXPECT_EQ(tarn({"recover"}, {}, inBase).status, 1);
 }
 
+// A folder in user order whose topics are listed in the order given.
+FolderFileDescription inUserOrder(const std::vector<std::pair<std::string, std::string>>& topics) {
+    FolderFileDescription description;
+    description.setHeaderWord(headerAt::userOrder, 1);
+    RecordWords words = defaultRecordWords();
+    words[8] = 0; // the list position
+    for (const auto& [name, text] : topics) {
+        description.addTopic(name, text, words);
+        ++words[8];
+    }
+    return description;
+}
+
+TEST_F(TarnCliTest, LinksListsEveryFollowedJumpWithItsTarget) {
+    writeFile(pathOf("readme.txt"), "beside the folder\n");
+    writeFolder("other.trn", FolderFileDescription().addTopic("Far", "far\r\n"));
+    std::string folder = writeFolder(
+        "a.trn",
+        inUserOrder({{"Start", "See [~JUMP Budget] and [~ref Missing].\r\n"
+                               "[~JUMPTRN other.trn::Far] [~JUMPTRN other.trn::Nope] "
+                               "[~JUMPTRN gone.trn::Far]\r\n"
+                               "[~JUMPFILE readme.txt] [~JUMPFILE gone.txt] "
+                               "[~JUMPFILE https://example.com/x]\r\n"
+                               "[~JUMPTXT readme.txt] [~JUMP Section::Budget] [~JUMP A\\]B]\r\n"
+                               "Not followed: [~JUMPTO Budget] [~REFTO Budget] [~JUMP Bud\r\n"
+                               "get] [~NOTE x]\r\n"},
+                     {"Budget", "no jumps\r\n"},
+                     {"~~JumpTrn Link to other.trn::Far", "\r\n  other.trn::Far \r\n\r\nnote\r\n"},
+                     {"~~JumpTxt notes", "readme.txt\r\n[~JUMP Start]\r\n"},
+                     {"~~JumpFile blank", "   \r\nreadme.txt\r\n"},
+                     {"Caf\xe9", "[~JUMP Caf\xe9]\r\n"}}));
+    const std::string expected = "Start\ttopic\tBudget\tok\n"
+                                 "Start\treference\tMissing\tmissing\n"
+                                 "Start\tfolder\tother.trn::Far\tok\n"
+                                 "Start\tfolder\tother.trn::Nope\tmissing\n"
+                                 "Start\tfolder\tgone.trn::Far\tmissing\n"
+                                 "Start\tfile\treadme.txt\tok\n"
+                                 "Start\tfile\tgone.txt\tmissing\n"
+                                 "Start\tfile\thttps://example.com/x\tok\n"
+                                 "Start\ttext\treadme.txt::OPENTXTWIN\tok\n"
+                                 "Start\ttopic\tBudget\tok\n"
+                                 "Start\ttopic\tA]B\tmissing\n"
+                                 "~~JumpTrn Link to other.trn::Far\tfolder\tother.trn::Far\tok\n"
+                                 "~~JumpTxt notes\ttext\treadme.txt::OPENTXTWIN\tok\n"
+                                 "~~JumpTxt notes\ttopic\tStart\tok\n"
+                                 "Caf\xc3\xa9\ttopic\tCaf\xc3\xa9\tok\n";
+    // Relative names resolve beside the folder file, wherever tarn runs.
+    ToolRun run = tarn({"links", folder});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(tarn({"--raw", "links", folder}).out.find("\nCaf\xe9\ttopic\tCaf\xe9\tok\n"),
+              std::string::npos);
+
+    // Everything found: success.
+    std::string good = writeFolder(
+        "good.trn",
+        inUserOrder({{"One", "[~JUMP Two] [~JUMPFILE " + pathOf("readme.txt") + "]\r\n"},
+                     {"Two", "[~JUMPTRN " + pathOf("good.trn") + "::one]\r\n"}}));
+    ToolRun allFound = tarn({"links", good});
+    EXPECT_EQ(allFound.status, 0) << allFound.err;
+    EXPECT_EQ(allFound.out, "One\ttopic\tTwo\tok\n"
+                            "One\tfile\t" +
+                                pathOf("readme.txt") +
+                                "\tok\n"
+                                "Two\tfolder\t" +
+                                pathOf("good.trn") + "::one\tok\n");
+}
+
+TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
+    writeFolder("other.trn",
+                FolderFileDescription().addTopic("Back", "[~JUMPTRN a.trn::Budget]\r\n"));
+    std::string folder = writeFolder(
+        "a.trn", inUserOrder({{"One", "[~JUMP budget] [~JUMP Other] [~REF Budget]\r\n"},
+                              {"Two", "[~JUMPTRN a.trn::BUDGET] [~JUMPTRN other.trn::Budget] "
+                                      "[~JUMPFILE " +
+                                          pathOf("a.trn") + "::Budget]\r\n"},
+                              {"~~JumpTrn Link", pathOf("sub/../a.trn") + "::Budget\r\n"},
+                              {"Budget", "[~JUMP Budget]\r\n"}}));
+    ::mkdir(pathOf("sub").c_str(), 0700);
+    ToolRun run = tarn({"links", folder, "--to", "Budget"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "One\ttopic\tbudget\tok\n"
+                       "One\treference\tBudget\tok\n"
+                       "Two\tfolder\ta.trn::BUDGET\tok\n"
+                       "Two\tfile\t" +
+                           pathOf("a.trn") +
+                           "::Budget\tok\n"
+                           "~~JumpTrn Link\tfolder\t" +
+                           pathOf("sub/../a.trn") +
+                           "::Budget\tok\n"
+                           "Budget\ttopic\tBudget\tok\n");
+
+    // Jumps to a topic the folder lacks are listed as missing; none at all is a failure.
+    ToolRun toMissing = tarn({"links", "--to", "Other", folder});
+    EXPECT_EQ(toMissing.status, 0);
+    EXPECT_EQ(toMissing.out, "One\ttopic\tOther\tmissing\n");
+    EXPECT_EQ(tarn({"links", folder, "--to", "Two"}).status, 1);
+    EXPECT_EQ(tarn({"links", folder, "--to"}).status, 1);
+    EXPECT_EQ(tarn({"links"}).status, 1);
+}
+
+TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
+    FolderFileDescription description;
+    description.setHeaderWord(headerAt::userOrder, 1);
+    // In the user's order, which is not the order of the names.
+    const std::pair<const char*, const char*> topics[] = {{"Workplan", "nothing"},
+                                                          {"Budget", "the PLAN for May\r\n"},
+                                                          {"\xc4rger", "\xe4rger und plan"},
+                                                          {"Other", "none"}};
+    RecordWords words = defaultRecordWords();
+    words[8] = 0; // list position
+    for (const auto& [name, text] : topics) {
+        description.addTopic(name, text, words);
+        ++words[8];
+    }
+    const std::string folder = writeFolder("grep.trn", description);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"grep", folder, "plan"}, 0, "Workplan\nBudget\n\xc3\x84rger\n"},
+        {{"grep", "--case", folder, "plan"}, 0, "Workplan\n\xc3\x84rger\n"},
+        {{"grep", "--names-only", folder, "PLAN"}, 0, "Workplan\n"},
+        {{"grep", folder, "\xc3\xa4rger"}, 0, "\xc3\x84rger\n"},
+        {{"--raw", "grep", folder, "\xc3\xa4rger"}, 0, "\xc4rger\n"},
+        {{"grep", folder, "absent"}, 1, ""},
+        {{"grep", folder, ""}, 1, ""},
+        {{"grep", folder, "\xe2\x98\x83"}, 1, ""}, // no Windows-1252 byte for it
+        {{"grep", folder}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = tarn(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args.back();
+    }
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);

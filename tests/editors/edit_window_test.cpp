@@ -26,14 +26,6 @@ using namespace tarn;
 
 namespace {
 
-ScriptedAnswer answer(const std::string& resource, int endCode, const std::string& body = {}) {
-    ScriptedAnswer a;
-    a.resource = resource;
-    a.endCode = endCode;
-    a.bodyContains = body;
-    return a;
-}
-
 QString text(const TEditWindow& w) {
     return w.editor()->toPlainText();
 }
@@ -74,7 +66,7 @@ private slots:
         window->handleCommand(editcmd::findNext);
         QCOMPARE(window->editor()->selectionStart(), 12);
         QCOMPARE(window->editor()->selectedPlainText(), u"Alpha"_qs);
-        script.expect(answer("INFOMSG", 1, "'alpha' not found!"));
+        script.expect(scriptedAnswer("INFOMSG", 1, "'alpha' not found!"));
         window->handleCommand(editcmd::findNext);
         QCOMPARE(window->editor()->selectionStart(), 12); // stays on the last match
         QCOMPARE(programSearchSettings().findText, std::string("alpha"));
@@ -86,7 +78,7 @@ private slots:
         window->editor()->setText(u"nothing to find here"_qs);
         const std::string sought = QString(200, QChar(0xE9)).toStdString(); // 400 bytes
         script.expect("32528", 1, {{4089, sought}, {4088, "0"}});
-        script.expect(answer("INFOMSG", 1, "'" + sought + "' not found!"));
+        script.expect(scriptedAnswer("INFOMSG", 1, "'" + sought + "' not found!"));
         window->handleCommand(editcmd::find);
         checkScript();
     }
@@ -114,10 +106,10 @@ private slots:
         window->editor()->setText(u"a x a x a"_qs);
         script.expect("32529", 1,
                       {{4089, "a"}, {4087, "bb"}, {4086, "1"}, {4085, "1"}, {4088, "0"}});
-        script.expect(answer("YESNOMSG", answerYes, "Replace this occurrence?"));
-        script.expect(answer("YESNOMSG", answerNo));
-        script.expect(answer("YESNOMSG", answerYes));
-        script.expect(answer("INFOMSG", 1, "'a' not found!"));
+        script.expect(scriptedAnswer("YESNOMSG", answerYes, "Replace this occurrence?"));
+        script.expect(scriptedAnswer("YESNOMSG", answerNo));
+        script.expect(scriptedAnswer("YESNOMSG", answerYes));
+        script.expect(scriptedAnswer("INFOMSG", 1, "'a' not found!"));
         window->handleCommand(editcmd::replace);
         QCOMPARE(text(*window), u"bb x a x bb"_qs);
         // Each question was placed at the match's line.
@@ -145,11 +137,50 @@ private slots:
         QCOMPARE(text(*window), u"dog"_qs);
     }
 
+    // A full text with 16,000 matches: replaced in one edit, and one Undo restores it.
+    void replaceAllInAFullTextIsOneEdit() {
+        QString line;
+        for (int i = 0; i < 32; ++i)
+            line += u"ab"_qs; // 64 characters with 32 matches of "A"
+        QString full;
+        for (int i = 0; i < 500; ++i)
+            full += line.left(62) + u"\r\n"_qs; // 62 + 2: 31 matches a line
+        full += u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_qs;
+        TEditorControl* ed = window->editor();
+        ed->setText(full);
+        QString expected = text(*window);
+        expected.replace(u"a"_qs, u"e"_qs);
+        const QString before = text(*window);
+        script.expect("32529", 1, {{4089, "A"}, {4087, "e"}, {4086, "1"}, {4085, "0"}});
+        window->handleCommand(editcmd::replace);
+        QCOMPARE(text(*window), expected);
+        QCOMPARE(ed->textCursor().position(), int(expected.size()));
+        window->handleCommand(editcmd::undo);
+        QCOMPARE(text(*window), before);
+        window->handleCommand(editcmd::undo);
+        QCOMPARE(text(*window), expected);
+        checkScript();
+    }
+
+    // A result past the text limit is replaced match by match, each insertion cut as
+    // typing would be: the text stays within the limit.
+    void replaceAllPastTheLimitKeepsTheLimit() {
+        TEditorControl* ed = window->editor();
+        ed->setTextLimit(12);
+        ed->setText(u"a a a"_qs);
+        script.expect("32529", 1, {{4089, "a"}, {4087, "xxxx"}, {4086, "1"}, {4085, "0"}});
+        script.expect(scriptedAnswer("ERRORMSG", 1, "This text is too large!"));
+        window->handleCommand(editcmd::replace);
+        QVERIFY(ed->textLength() <= 12);
+        QVERIFY(text(*window).startsWith(u"xxxx xxxx "_qs));
+        checkScript();
+    }
+
     void cancelInQuestionStopsReplace() {
         window->editor()->setText(u"a a a"_qs);
         script.expect("32529", 1, {{4089, "a"}, {4087, "b"}, {4086, "1"}, {4085, "1"}});
-        script.expect(answer("YESNOMSG", answerYes));
-        script.expect(answer("YESNOMSG", answerCancel));
+        script.expect(scriptedAnswer("YESNOMSG", answerYes));
+        script.expect(scriptedAnswer("YESNOMSG", answerCancel));
         window->handleCommand(editcmd::replace);
         QCOMPARE(text(*window), u"b a a"_qs);
         checkScript();
@@ -195,13 +226,13 @@ private slots:
         ed->setText(QString(32760, u'a'));
         ed->moveCursor(QTextCursor::End);
         QApplication::clipboard()->setText(u"1\n2\n3\n4"_qs);
-        script.expect(answer("ERRORMSG", 1, "This text is too large!"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "This text is too large!"));
         window->handleCommand(editcmd::paste);
         QCOMPARE(ed->textLength(), 32766);
         QVERIFY(text(*window).endsWith(u"a1\n2\n"_qs));
         // Typing at the limit is refused with the same message.
         ed->moveCursor(QTextCursor::End);
-        script.expect(answer("ERRORMSG", 1, "This text is too large!"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "This text is too large!"));
         QTest::keyClick(ed, Qt::Key_Z);
         QCOMPARE(ed->textLength(), 32766);
         checkScript();
@@ -210,18 +241,18 @@ private slots:
     void insertionAndLoadingStopAtTheTextLimit() {
         TEditorControl* ed = window->editor();
         ed->setTextLimit(10);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->setText(u"0123456789abc"_qs);
         QCOMPARE(text(*window), u"0123456789"_qs);
         QVERIFY(!ed->isModified());
         ed->setSelection(8, 10);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->InsertText(u"x\r\nyz"_qs, false);
         QCOMPARE(text(*window), u"01234567x"_qs); // a line break takes two
         ed->setSelection(0, 0);
         ed->InsertText(u""_qs, false);
         ed->setSelection(9, 9);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->InsertText(u"\r\n"_qs, false);
         QCOMPARE(text(*window), u"01234567x"_qs);
         checkScript();
@@ -238,13 +269,13 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, face, Qt::NoModifier);
         QCOMPARE(text(*window), face.repeated(4) + u"a"_qs + face);
         // The seventh character, typed, pasted or inserted, passes the limit.
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         QTest::keyClick(ed, Qt::Key_B);
         QApplication::clipboard()->setText(face);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         window->handleCommand(editcmd::paste);
         ed->setSelection(0, 1);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->InsertText(face + face, false); // one character for one, the rest cut
         QCOMPARE(ed->textLength(), 6);
         QCOMPARE(text(*window), face.repeated(4) + u"a"_qs + face);
@@ -255,14 +286,14 @@ private slots:
         TEditorControl* ed = window->editor();
         ed->setTextLimit(5);
         ed->setText(u"abc"_qs);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->moveCursor(QTextCursor::End);
         ed->insertPlainText(u"\n1234"_qs); // not one of the checked ways in
         QTRY_COMPARE(ed->textLength(), 5);
         QCOMPARE(text(*window), u"abc\n"_qs);
         // What came in loses its end; the text that was there keeps its own.
         ed->setText(u"abc"_qs);
-        script.expect(answer("ERRORMSG", 1, "too large"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "too large"));
         ed->moveCursor(QTextCursor::Start);
         ed->insertPlainText(u"123"_qs);
         QTRY_COMPARE(ed->textLength(), 5);
@@ -346,7 +377,7 @@ private slots:
         // Not word wrapped: the warning comes first; No ends the command.
         ed->setText(u"a\r\nb"_qs);
         ed->selectAll();
-        script.expect(answer("YESNOMSG", answerNo, "not word-wrapped"));
+        script.expect(scriptedAnswer("YESNOMSG", answerNo, "not word-wrapped"));
         window->handleCommand(editcmd::convertIntoParagraph);
         QCOMPARE(text(*window), u"a\nb"_qs);
         // Embedded blanks: the spacing is selected while asked; No leaves the text, and
@@ -354,7 +385,7 @@ private slots:
         ed->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         ed->setText(u"x\r\nab   cd"_qs);
         ed->selectAll();
-        ScriptedAnswer blanks = answer("YESNOMSG", answerNo, "embedded blanks");
+        ScriptedAnswer blanks = scriptedAnswer("YESNOMSG", answerNo, "embedded blanks");
         blanks.matches = [ed](const DialogRequest&) {
             return ed->selectionStart() == 5 && ed->selectionEnd() == 8;
         };
@@ -450,9 +481,10 @@ private slots:
         QTest::keyClicks(&field, u"x0"_qs);
         QCOMPARE(field.text(), u"300"_qs);
         long value = 0;
-        script.expect(answer("ERRORMSG", 1,
-                             "Invalid entry '300' for Left margin! Please enter a value between 1 "
-                             "and 250."));
+        script.expect(
+            scriptedAnswer("ERRORMSG", 1,
+                           "Invalid entry '300' for Left margin! Please enter a value between 1 "
+                           "and 250."));
         QVERIFY(!field.readValue(value));
         QCOMPARE(field.selectedText(), u"300"_qs);
         QVERIFY(field.setRealRange(0.5, 12.0, 1.25));
@@ -461,14 +493,14 @@ private slots:
         QVERIFY(field.readValue(real));
         QCOMPARE(real, 1.25);
         field.setText(u"13"_qs);
-        script.expect(answer("ERRORMSG", 1, "between 0.50 and 12.00"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "between 0.50 and 12.00"));
         QVERIFY(!field.readValue(real));
         checkScript();
     }
 
     void inputDialogThroughTheService() {
         std::string name = "Old name";
-        ScriptedAnswer a = answer("32514", 1);
+        ScriptedAnswer a = scriptedAnswer("32514", 1);
         a.fields = {{4090, "New name"}};
         a.matches = [](const DialogRequest& r) {
             return r.title == "Rename A Topic" && r.fields.at(4091) == "Enter New Topic Name" &&

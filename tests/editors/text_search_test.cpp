@@ -78,6 +78,51 @@ TEST(SearchLoop, ReplaceAllWithoutPrompt) {
     EXPECT_TRUE(o.missed);
 }
 
+// A target that takes a Replace of all occurrences in one edit.
+struct OneEditEditor : FakeEditor {
+    int edits = 0;
+    bool replaceMatches(const std::vector<int>& starts, int length, const QString& r) override {
+        ++edits;
+        for (auto at = starts.rbegin(); at != starts.rend(); ++at)
+            body.replace(*at, length, r);
+        // After the last replacement, which the ones before it have moved.
+        const int shift = int(starts.size() - 1) * int(r.size() - length);
+        selStart = selEnd = starts.back() + shift + int(r.size());
+        return true;
+    }
+};
+
+// The one-edit replace visits the matches the step loop visits and ends in the same
+// text and caret.
+TEST(SearchLoop, OneEditReplaceAllMatchesTheStepLoop) {
+    struct Case {
+        const char* label;
+        QString body, find, with;
+        bool caseSensitive;
+        int selectionEnd;
+    } cases[] = {
+        {"replacement holds the text", u"aXa aXa"_qs, u"a"_qs, u"aa"_qs, true, 0},
+        {"folded, from the selection's end", u"Cat cat CAT"_qs, u"cAt"_qs, u"dog"_qs, false, 1},
+        {"no overlap", u"aaaaa"_qs, u"aa"_qs, u"b"_qs, true, 0},
+        {"nothing found", u"abc"_qs, u"x"_qs, u"y"_qs, false, 0},
+        {"removal", u"a-b-c"_qs, u"-"_qs, u""_qs, true, 0},
+    };
+    for (const Case& c : cases) {
+        FakeEditor steps;
+        OneEditEditor once;
+        steps.body = once.body = c.body;
+        steps.selEnd = once.selEnd = c.selectionEnd;
+        const SearchRequest all{c.find, c.with, c.caseSensitive, true, true, false};
+        const SearchOutcome a = runSearchLoop(steps, all);
+        const SearchOutcome b = runSearchLoop(once, all);
+        EXPECT_EQ(once.body, steps.body) << c.label;
+        EXPECT_EQ(once.selEnd, steps.selEnd) << c.label;
+        EXPECT_EQ(b.replacements, a.replacements) << c.label;
+        EXPECT_EQ(b.missed, a.missed) << c.label;
+        EXPECT_EQ(once.edits, a.replacements > 0 ? 1 : 0) << c.label;
+    }
+}
+
 TEST(SearchLoop, PromptAnswersDecideEachMatch) {
     FakeEditor ed;
     ed.body = u"one one one one"_qs;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What children ask of the frame they live in: the recently used files and the window
+// limit. The frame fills these when it is made; an empty one does nothing and reports
+// success.
+namespace tarn {
+
+struct TFrameServices {
+    std::function<void(const std::string& path, const std::string& label)> addRecentFile;
+    std::function<void(const std::string& path)> removeRecentFile;
+    // True when one more window may open (text 91 otherwise).
+    std::function<bool()> windowLimitAllows;
+};
+
+TFrameServices& frameServices();
+
+// A caret position carried from a command line or a DDE request into the next window
+// that opens the document it was meant for; -1 when none. The taker resets it.
+extern std::int16_t caretPositionToApply;
+
+} // namespace tarn

@@ -1,0 +1,51 @@
+#include "app/mdi/mdi_child.h"
+
+#include "app/mdi/kind_menus.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace tarn {
+
+TMdiChild::~TMdiChild() = default;
+
+CommandState TMdiChild::commandState(int) const {
+    return {};
+}
+
+qintptr TMdiChild::sendMessage(int, quintptr, qintptr) {
+    return 0;
+}
+
+void TMdiChild::shutDown() {
+    closeAgreed_ = true;
+    if (QMdiSubWindow* window = subWindow())
+        window->close();
+    else
+        childWidget()->close();
+}
+
+void TMdiChild::setEditorFont(const QFont&) {}
+
+void TMdiChild::setTabSize(int) {}
+
+void TMdiChild::loadKindMenu(std::string_view menuName, int windowPopupPosition) {
+    loadKindMenuFor(childKind_, menuName, windowPopupPosition);
+}
+
+const TKindMenu* TMdiChild::kindMenu() const {
+    return kindMenuFor(childKind_);
+}
+
+QMdiSubWindow* TMdiChild::subWindow() {
+    for (QWidget* up = childWidget()->parentWidget(); up; up = up->parentWidget())
+        if (auto* window = qobject_cast<QMdiSubWindow*>(up))
+            return window;
+    return nullptr;
+}
+
+TMdiChild* mdiChildOf(QMdiSubWindow* window) {
+    return window ? dynamic_cast<TMdiChild*>(window->widget()) : nullptr;
+}
+
+} // namespace tarn

@@ -1,0 +1,297 @@
+// Opening documents for every purpose (menus, recent files, jumps, the command line and
+// DDE), the window limit and the recently used files' menu items.
+#include "app/organizer_frame.h"
+
+#include "app/dde_command.h"
+#include "app/mdi/frame_services.h"
+#include "core/busy_state.h"
+#include "core/general_options.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/ui_hooks.h"
+#include "core/url.h"
+#include "editors/editor_control.h"
+#include "editors/text_view_window.h"
+#include "folder/folder_registries.h"
+#include "folderwin/folder_window.h"
+#include "qtservices/private_message.h"
+#include "resources/command_table.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QUrl>
+#include <filesystem>
+#include <strings.h>
+
+namespace tarn {
+namespace {
+
+constexpr std::uint16_t textCannotCreateTemporary = 3;
+constexpr std::uint16_t textCannotOpen = 26;
+constexpr std::uint16_t textTooManyWindows = 91;
+constexpr std::uint16_t textCannotAccessPath = 122;
+constexpr std::uint16_t textInvalidJump = 246;
+constexpr std::uint16_t textTryingShell = 379;
+constexpr std::uint16_t textJumpFileMissing = 397;
+constexpr std::uint16_t textNoApplication = 398;
+constexpr int maxOpenWindows = 49;
+constexpr std::size_t maxPathLength = 259;
+constexpr std::size_t maxTargetLength = 260;
+
+bool beginsWithNoCase(const std::string& text, const char* prefix) {
+    return ::strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool isFolderFile(const std::string& path) {
+    return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".TRN") == 0;
+}
+
+// OPENTXTWIN"text": the text between the quotes (the closing quote is optional).
+std::string openTextSearch(const std::string& topic) {
+    if (!beginsWithNoCase(topic, "OPENTXTWIN\""))
+        return {};
+    std::string text = topic.substr(11);
+    if (!text.empty() && text.back() == '"')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+bool TOrganizerFrame::windowLimitAllows() {
+    if (readFlag(keyNoLimitOpenWins))
+        return true;
+    if (folderWindowCount() + textWindowCount() + topicWindowCount() <= maxOpenWindows)
+        return true;
+    errorBox("%s", loadText(textTooManyWindows));
+    return false;
+}
+
+bool TOrganizerFrame::openDocument(const std::string& requested, const std::string& topic,
+                                   int value, bool shellOpenOthers) {
+    const std::string searchText = openTextSearch(topic);
+    bringForward();
+    std::string path = requested.substr(0, maxPathLength);
+    const bool url = isUrl(path);
+    if (!url) {
+        if (!toShortPath(path)) {
+            errorBox(loadText(textCannotOpen), "", path.c_str());
+            return false;
+        }
+        path = qualifyPath(path);
+        if (path.empty())
+            return false;
+        if (!enterDirectoryOf(path)) {
+            errorBox(loadText(textCannotAccessPath), path.c_str());
+            return false;
+        }
+    }
+    if (!url && isFolderFile(path)) {
+        if (TFolderWindow* open = folderWindowFor(path)) {
+            activateChild(open);
+            if (!topic.empty())
+                open->setPendingTopic(topic, value);
+            return true;
+        }
+        return createFolderWindow(path, topic, value) != nullptr;
+    }
+    if (shellOpenOthers && !beginsWithNoCase(topic, "OPENTXTWIN"))
+        return openShellDocument(path);
+    const QString title = QString::fromStdString(displayPath(path));
+    if (TMdiChild* open = findChildByTitle(title, textWindowKind)) {
+        activateChild(open);
+        auto* window = static_cast<TTextViewWindow*>(open);
+        if (caretPositionToApply != -1) {
+            window->editor()->setSelection(caretPositionToApply, caretPositionToApply);
+            caretPositionToApply = -1;
+        }
+        if (!searchText.empty()) {
+            window->setPendingFindText(QString::fromStdString(searchText));
+            postPrivateMessage(window, pendingSearchMessage);
+        }
+        return true;
+    }
+    const int selection = caretPositionToApply;
+    caretPositionToApply = -1;
+    return openTextWindow(path, selection, searchText) != nullptr;
+}
+
+bool TOrganizerFrame::openShellDocument(const std::string& path) {
+    beginWaitCursor();
+    if (uiHooks().showStatusText)
+        uiHooks().showStatusText(loadText(textTryingShell));
+    const QUrl target = isUrl(path) ? QUrl(QString::fromStdString(path))
+                                    : QUrl::fromLocalFile(QString::fromStdString(path));
+    // The desktop's opener reports only whether it could hand the file on; a refusal is
+    // the "no application" case.
+    const bool opened = QDesktopServices::openUrl(target);
+    if (uiHooks().showStatusText)
+        uiHooks().showStatusText({});
+    endWaitCursor();
+    if (!opened)
+        errorBox("%s", loadText(textNoApplication));
+    return false;
+}
+
+bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::string& base) {
+    if (target.empty() || target.size() >= maxTargetLength) {
+        errorBox("%s", loadText(textInvalidJump));
+        return false;
+    }
+    const std::size_t colons = target.find("::");
+    std::string file = target.substr(0, colons);
+    const std::string topic =
+        colons == std::string::npos ? std::string() : target.substr(colons + 2);
+    // A relative name is looked up in the base file's directory; without a base, in the
+    // current one.
+    if (!file.empty() && file[0] != '/' && !isUrl(file) && !base.empty() && !enterDirectoryOf(base))
+        return false;
+    if (isUrl(file) || resolvePath(file))
+        return openDocument(file, topic, 0, true);
+    errorBox("%s", loadText(textJumpFileMissing));
+    return false;
+}
+
+CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
+    const DdeCommand command = parseDdeCommand(text);
+    if (command.kind == DdeCommand::Kind::noAction)
+        return CommandReply::acknowledged;
+    if (programBusy())
+        return CommandReply::busy;
+    switch (command.kind) {
+    case DdeCommand::Kind::restoreMin:
+        bringForward();
+        return CommandReply::acknowledged;
+    case DdeCommand::Kind::openFile:
+        openDocument(command.argument, {}, 0, false);
+        return CommandReply::acknowledged;
+    case DdeCommand::Kind::openTopic:
+        if (command.caret != -1)
+            caretPositionToApply = std::int16_t(command.caret);
+        openJumpTarget(command.argument, {});
+        return CommandReply::acknowledged;
+    default:
+        return CommandReply::notProcessed;
+    }
+}
+
+void TOrganizerFrame::processCommandLine() {
+    int caret = -1;
+    std::string target = takeCaretPrefix(commandLine_, &caret);
+    if (caret != -1)
+        caretPositionToApply = std::int16_t(caret);
+    target = target.substr(0, maxPathLength);
+    std::string file = target.substr(0, target.find("::"));
+    if (!resolvePath(file)) {
+        errorBox(loadText(textCannotOpen), "", target.c_str());
+        return;
+    }
+    openJumpTarget(target, {});
+    flushAllMessages();
+    const int entries = desktopHooks().restoredEntryCount ? desktopHooks().restoredEntryCount() : 0;
+    const bool onlyOpenFile =
+        entries == 1 && desktopHooks().onlyEntryIsOpen && desktopHooks().onlyEntryIsOpen(file);
+    if (entries > 1 || (entries == 1 && !onlyOpenFile)) {
+        if (askYesNoCancel(applicationName, "%s", loadText(243)) != answerYes &&
+            desktopHooks().dropDesktopList)
+            desktopHooks().dropDesktopList();
+    }
+}
+
+TFolderWindow* TOrganizerFrame::folderWindowFor(const std::string& path) const {
+    void* window = openFolders().find(path);
+    for (TMdiChild* child : childrenOfKind(folderWindowKind))
+        if (child == static_cast<TMdiChild*>(static_cast<TFolderWindow*>(window)))
+            return static_cast<TFolderWindow*>(child);
+    return nullptr;
+}
+
+std::string TOrganizerFrame::makeWorkingDirectory() {
+    if (!ensureTempRoot())
+        return {};
+    std::string name = tempRoot_ + "/NTWORKXXXXXX";
+    if (makeUniqueName(name, UniqueNameKind::directory))
+        return name;
+    errorBox(loadText(textCannotCreateTemporary), name.c_str());
+    close();
+    return {};
+}
+
+TFolderWindow* TOrganizerFrame::createFolderWindow(const std::string& path,
+                                                   const std::string& topic, int value) {
+    const std::string directory = makeWorkingDirectory();
+    if (directory.empty())
+        return nullptr;
+    auto* window = new TFolderWindow(nullptr, path, directory);
+    if (!topic.empty())
+        window->setPendingTopic(topic, value);
+    prepareChild(window);
+    createChild();
+    return window;
+}
+
+TTextViewWindow* TOrganizerFrame::openTextWindow(const std::string& path, int selection,
+                                                 const std::string& searchText) {
+    const GeneralOptions& options = generalOptions();
+    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), options.wordWrap != 0,
+                                       options.autoIndent != 0);
+    if (selection != -1)
+        window->setInitialSelection(selection, selection);
+    if (!searchText.empty())
+        window->setPendingFindText(QString::fromStdString(searchText));
+    prepareChild(window);
+    createChild();
+    if (window->setupWindow())
+        return window;
+    // A window whose file could not be loaded goes without a word (its message is shown).
+    if (QMdiSubWindow* sub = window->subWindow()) {
+        window->shutDown();
+        sub->deleteLater();
+    }
+    return nullptr;
+}
+
+void TOrganizerFrame::addRecentFile(const std::string& path, const std::string& label) {
+    recent.add(path, label);
+    if (!installedMenu().isEmpty())
+        rebuildRecentFilesMenu(installedMenu().front());
+}
+
+void TOrganizerFrame::removeRecentFile(const std::string& path) {
+    recent.remove(path);
+    if (!installedMenu().isEmpty())
+        rebuildRecentFilesMenu(installedMenu().front());
+}
+
+void TOrganizerFrame::rebuildRecentFilesMenu(QMenu* filePopup) {
+    for (QAction* item : filePopup->actions()) {
+        const int id = item->data().toInt();
+        if (id >= recentFilesSeparatorId && id <= lastRecentFileId) {
+            filePopup->removeAction(item);
+            if (id == recentFilesSeparatorId)
+                delete item;
+        }
+    }
+    if (recent.entries().empty())
+        return;
+    filePopup->addSeparator()->setData(recentFilesSeparatorId);
+    for (std::size_t i = 0; i < recent.entries().size() && i < TRecentFiles::menuEntries; ++i) {
+        QAction* item = commandAction(firstRecentFileId + int(i));
+        item->setText(QString::fromStdString(recent.menuText(i)));
+        filePopup->addAction(item);
+    }
+}
+
+void TOrganizerFrame::openRecentFile(int id, const QString& itemText) {
+    const std::size_t n = std::size_t(id - recentFilesSeparatorId);
+    std::string path = TRecentFiles::pathFromMenuText(itemText.toStdString());
+    if (n >= 1 && n <= recent.entries().size())
+        path = recent.entries()[n - 1].path;
+    if (!openDocument(path, {}, 0, false))
+        removeRecentFile(path);
+}
+
+} // namespace tarn

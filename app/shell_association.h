@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace tarn {
+
+class TRegistrationStore;
+
+// The program's document class in the registration store.
+inline constexpr const char* documentClassName = "TarnFolders";
+
+// Brings the registration of folder files (".trn") up to date for the program at
+// programPath: when the open command is missing or names another program, when the DDE
+// entry is not "NoDdeAction(2)", or when ".trn" belongs to another class (unless
+// DontGrabTRNExtension is Y), every entry is written. True when nothing was missing
+// or all entries were written; *changed tells whether anything was written.
+bool updateRegistration(TRegistrationStore& store, const std::string& programPath,
+                        bool* changed = nullptr);
+
+// So that a file manager opens folder files with this program: the desktop entry and the
+// MIME type for *.trn in the user's data directory ($XDG_DATA_HOME, else
+// ~/.local/share), made from the shipped files in dataDirectory ("desktop/...") with the
+// program's path in its Exec line. Written only when missing or different; the desktop's
+// database tools then run, when they exist. Nothing happens when DontGrabTRNExtension is
+// Y. True when the files are in place.
+bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory);
+
+// The registration store's answer for an extension's class (".HPJ"), for the settings'
+// start-up bookkeeping.
+bool extensionHasClass(const std::string& extension);
+
+// The Exec value that starts programPath with one file argument: the path quoted when
+// it holds characters the desktop entry format reserves.
+std::string desktopExecLine(const std::string& programPath);
+
+} // namespace tarn

@@ -1,0 +1,119 @@
+// Measures `tarn links` over the benchmark folder (10,000 topics, about 50 MB, every
+// fifth text holding jump statements) as a whole process, against `grep -c '\[~'` over
+// the same file, both run in turn in the same run, and prints the ratio:
+//   tarn links  vs.  grep -c '\[~' over the folder file   <= 3.0
+
+#include "bench/bench_folder.h"
+#include "tests/folder/folder_builder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string benchDirectory;
+std::string folderPath;
+
+// Five followed statements and one that is not, in every fifth text; every target exists.
+std::string statementsFor(int i) {
+    if (i % 5 != 0)
+        return {};
+    std::string other = tarn::bench::topicName((i * 7 + 3) % tarn::bench::topicCount);
+    return "See [~JUMP " + other + "] and [~REF " + tarn::bench::topicName(i / 2) + "].\r\n" +
+           "[~JUMPTRN BENCH.TRN::" + other + "] [~JUMPFILE readme.txt] [~JUMPTXT readme.txt] " +
+           "[~JUMPTO not followed]\r\n";
+}
+
+// Writes the new file back, drops it from the page cache and reads it in again, so that
+// the cache holds it as after any read from the disk (a file just written is held in
+// small pieces that make every reader of it several times slower).
+void pageInAsRead(const std::string& path) {
+    ::sync();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    static char buffer[1 << 16];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+}
+
+// Runs the program (looked up on PATH) with its output into a scratch file (not
+// /dev/null, where grep stops at the first match); its exit status, or -1 when it could
+// not run.
+int runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string output = benchDirectory + "/output";
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void BM_GrepStatements(benchmark::State& state) {
+    for (auto _ : state)
+        if (runProcess({"grep", "-c", "\\[~", folderPath}) != 0)
+            state.SkipWithError("grep did not run");
+}
+
+void BM_TarnLinks(benchmark::State& state) {
+    for (auto _ : state)
+        if (runProcess({TARN_BINARY, "links", folderPath}) != 0)
+            state.SkipWithError("tarn links failed or found a missing target");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchDirectory = tarn::bench::makeBenchDirectory();
+    if (benchDirectory.empty())
+        return 1;
+    folderPath = benchDirectory + "/BENCH.TRN";
+    tarn::bench::writeBenchFolder(folderPath, statementsFor);
+    tarn::test::writeFile(benchDirectory + "/readme.txt", "the file the jumps lead to\n");
+    pageInAsRead(folderPath);
+    // tarn reads its settings from here, not from the user's own.
+    ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
+    tarn::bench::printFolderSize(folderPath);
+
+    tarn::bench::registerTimed("grep_statements", BM_GrepStatements);
+    tarn::bench::registerTimed("tarn_links", BM_TarnLinks);
+    benchmark::Initialize(&argc, argv);
+    tarn::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\ntarn links / grep -c:  %.2f (target <= 3.0)\n",
+                reporter.ratio("tarn_links", "grep_statements"));
+
+    std::error_code ignored;
+    if (!std::getenv("TARNBENCH_KEEP"))
+        std::filesystem::remove_all(benchDirectory, ignored);
+    else
+        std::printf("kept %s\n", benchDirectory.c_str());
+    return 0;
+}

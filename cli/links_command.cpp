@@ -1,0 +1,172 @@
+// tarn links: every jump a folder's topics hold, with whether its target is there.
+
+#include "cli/cli_support.h"
+
+#include "core/paths.h"
+#include "folder/collation.h"
+#include "jumps/jump_target.h"
+#include "jumps/statement_parser.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarn::cli {
+namespace {
+
+// Longest target openJumpTarget accepts.
+constexpr std::size_t targetLimit = 259;
+
+struct Link {
+    const char* kind; // topic, reference, folder, file or text
+    std::string target;
+    bool fileTarget; // a target for openJumpTarget (else a topic of this folder)
+};
+
+const char* kindWord(const JumpStatement& statement) {
+    switch (statement.keyword) {
+    case StatementKeyword::ref:
+        return "reference";
+    case StatementKeyword::jumpTrn:
+        return "folder";
+    case StatementKeyword::jumpFile:
+        return "file";
+    case StatementKeyword::jumpTxt:
+        return "text";
+    default:
+        return "topic";
+    }
+}
+
+const char* kindWord(LinkTopicKind kind) {
+    switch (kind) {
+    case LinkTopicKind::jumpTrn:
+        return "folder";
+    case LinkTopicKind::jumpTxt:
+        return "text";
+    default:
+        return "file";
+    }
+}
+
+// Checks targets as following them would find them, reading each other folder once.
+class TargetChecker {
+public:
+    TargetChecker(TFolderDocument& folder, std::string folderPath, std::string directory)
+        : folder_(folder), folderPath_(std::move(folderPath)), directory_(std::move(directory)) {}
+
+    bool topicExists(std::string_view name) { return folder_.topics().findKey(name); }
+
+    // A file target: the file (or folder and topic) is there. Addresses are not checked.
+    bool fileTargetExists(std::string_view target) {
+        if (target.empty() || target.size() > targetLimit)
+            return false; // refused as an invalid statement
+        SplitJumpTarget split = splitJumpTarget(target);
+        if (isUrl(split.file))
+            return true;
+        std::string path = resolved(split.file);
+        if (path.empty())
+            return false;
+        if (!isFolderFileName(path) || split.topic.empty())
+            return true;
+        TFolderDocument* other = folderAt(path);
+        return other && other->topics().findKey(split.topic);
+    }
+
+    // The target names this topic of this folder.
+    bool leadsTo(const Link& link, std::string_view topic) {
+        if (!link.fileTarget)
+            return sameTopicName(link.target, topic);
+        SplitJumpTarget split = splitJumpTarget(link.target);
+        return !isUrl(split.file) && sameTopicName(split.topic, topic) &&
+               isFolderFileName(split.file) && resolved(split.file) == folderPath_;
+    }
+
+private:
+    // The full, normalised path of an existing file; empty when it is missing.
+    std::string resolved(std::string_view file) {
+        std::string path(file);
+        if (!beginsWithDrive(file))
+            path = directory_ + (directory_.back() == '/' ? "" : "/") + path;
+        auto known = resolvedPaths_.find(path);
+        if (known != resolvedPaths_.end())
+            return known->second;
+        std::string full = path;
+        if (!resolvePath(full) || !pathExists(full))
+            full.clear();
+        return resolvedPaths_[path] = full;
+    }
+
+    TFolderDocument* folderAt(const std::string& path) {
+        if (path == folderPath_)
+            return &folder_;
+        auto known = folders_.find(path);
+        if (known == folders_.end())
+            known = folders_.emplace(path, openFolder(path, FileAccess::readOnly)).first;
+        return known->second.get();
+    }
+
+    TFolderDocument& folder_;
+    std::string folderPath_;
+    std::string directory_;
+    std::map<std::string, std::string> resolvedPaths_;
+    std::map<std::string, std::unique_ptr<TFolderDocument>> folders_;
+};
+
+} // namespace
+
+int runLinks(const Arguments& args) {
+    if (args.operands.size() != 1) {
+        complain("usage: tarn links FOLDER [--to TOPIC]");
+        return exitFailure;
+    }
+    std::string wanted;
+    if (args.toTopic && !topicNameArgument(*args.toTopic, wanted, NameUse::lookUp))
+        return exitFailure;
+    auto folder = openFolder(args.operands[0], FileAccess::readOnly);
+    if (!folder)
+        return exitFailure;
+    std::string folderPath = folder->fileName();
+    resolvePath(folderPath);
+    PathParts parts;
+    splitPath(folderPath, parts);
+    TargetChecker checker(*folder, folderPath, "/" + parts.directory);
+
+    bool anyMissing = false, anyListed = false;
+    auto report = [&](std::string_view topic, const Link& link) {
+        if (args.toTopic && !checker.leadsTo(link, wanted))
+            return;
+        bool ok = link.fileTarget ? checker.fileTargetExists(link.target)
+                                  : checker.topicExists(link.target);
+        anyMissing |= !ok;
+        anyListed = true;
+        writeOut(topic, args.raw);
+        std::printf("\t%s\t", link.kind);
+        writeOut(link.target, args.raw);
+        std::fputs(ok ? "\tok\n" : "\tmissing\n", stdout);
+    };
+
+    // The texts in list order, read in one pass through the folder file.
+    TFolderTextSequence texts(folder->folderFile(), folder->fileName());
+    std::string_view text;
+    for (int i = 0; i < folder->topics().listCount(); ++i) {
+        const std::string& name = folder->topics().list()[std::size_t(i)]->name();
+        if (!texts.view(*folder->topics().infoAt(i), text))
+            return exitFailure; // the reader has shown its message
+        LinkTopicKind linkKind = linkTopicKind(name);
+        std::string linkTarget = linkTopicTarget(linkKind, text);
+        if (!linkTarget.empty())
+            report(name, Link{kindWord(linkKind), linkTarget, true});
+        forEachFollowableStatement(text, [&](const JumpStatement& statement) {
+            report(name, Link{kindWord(statement), statement.argument,
+                              statement.kind != StatementKind::topicJump});
+        });
+    }
+    if (args.toTopic)
+        return anyListed ? exitSuccess : exitFailure;
+    return anyMissing ? exitFailure : exitSuccess;
+}
+
+} // namespace tarn::cli

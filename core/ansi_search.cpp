@@ -1,0 +1,155 @@
+#include "core/ansi_search.h"
+
+#include "core/ansi_case.h"
+
+#include <cstring>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
+namespace tarn {
+
+TAnsiTextSearcher::TAnsiTextSearcher(std::string_view what, bool caseSensitive)
+    : what_(caseSensitive ? std::string(what) : ansiLower(what)), caseSensitive_(caseSensitive) {
+    const std::size_t m = what_.size();
+    shift_.fill(m);
+    for (std::size_t k = 0; k + 1 < m; ++k) {
+        const unsigned char c = static_cast<unsigned char>(what_[k]);
+        shift_[c] = m - 1 - k;
+        if (!caseSensitive_) // the upper-case byte folds onto c as well
+            shift_[ansiUpperChar(c)] = m - 1 - k;
+    }
+}
+
+std::size_t TAnsiTextSearcher::find(std::string_view text, std::size_t from) const {
+    if (what_.empty() || from > text.size() || text.size() - from < what_.size())
+        return npos;
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data()) + from;
+    const std::size_t n = text.size() - from;
+    const std::size_t at = caseSensitive_ ? findExact(begin, n) : findFolded(begin, n);
+    return at == npos ? npos : at + from;
+}
+
+// memmem is the C library's tuned search; case does not matter here.
+std::size_t TAnsiTextSearcher::findExact(const unsigned char* text, std::size_t n) const {
+    const void* hit = ::memmem(text, n, what_.data(), what_.size());
+    return hit ? std::size_t(static_cast<const unsigned char*>(hit) - text) : npos;
+}
+
+namespace {
+
+// The bytes from at on equal what (folded) for n bytes, the text folded as it is read.
+bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (ansiLowerChar(at[k]) != what[k])
+            return false;
+    return true;
+}
+
+// Without case: a block of window positions at a time has the first and last bytes
+// compared with both cases of the searched text's first and last bytes (each folded
+// byte has at most one other byte folding onto it); only positions where both agree
+// are compared in full. The blocks are 32 positions wide where the processor has
+// AVX2, else 16 (SSE2); the last few positions, and processors without either, use
+// Horspool over folded bytes. Each returns the first match or npos, and sets *next to
+// the first position it did not look at.
+#ifdef __SSE2__
+// One block of positions for each vector width: load, compare bytes, mask of lanes.
+struct Sse2Lanes {
+    using Vector = __m128i;
+    static constexpr std::size_t width = 16;
+    static Vector broadcast(unsigned char c) { return _mm_set1_epi8(char(c)); }
+    static Vector load(const unsigned char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
+    static Vector equalEither(Vector v, Vector a, Vector b) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+    }
+    static unsigned bothMask(Vector a, Vector b) {
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(a, b)));
+    }
+};
+
+struct Avx2Lanes {
+    using Vector = __m256i;
+    static constexpr std::size_t width = 32;
+    [[gnu::target("avx2")]] static Vector broadcast(unsigned char c) {
+        return _mm256_set1_epi8(char(c));
+    }
+    [[gnu::target("avx2")]] static Vector load(const unsigned char* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    [[gnu::target("avx2")]] static Vector equalEither(Vector v, Vector a, Vector b) {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+    }
+    [[gnu::target("avx2")]] static unsigned bothMask(Vector a, Vector b) {
+        return unsigned(_mm256_movemask_epi8(_mm256_and_si256(a, b)));
+    }
+};
+
+// Always inlined into a function built for the lanes' instruction set, so the vector
+// values never cross a call (the warning about their calling convention does not apply).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename Lanes>
+[[gnu::always_inline]] inline std::size_t findFoldedBlocks(const unsigned char* text, std::size_t n,
+                                                           const unsigned char* what, std::size_t m,
+                                                           std::size_t* next) {
+    const std::size_t lastAt = m - 1;
+    const auto first = Lanes::broadcast(what[0]);
+    const auto firstUpper = Lanes::broadcast(ansiUpperChar(what[0]));
+    const auto last = Lanes::broadcast(what[lastAt]);
+    const auto lastUpper = Lanes::broadcast(ansiUpperChar(what[lastAt]));
+    std::size_t i = 0;
+    for (; i + lastAt + Lanes::width <= n; i += Lanes::width) {
+        const auto firstEqual = Lanes::equalEither(Lanes::load(text + i), first, firstUpper);
+        const auto lastEqual = Lanes::equalEither(Lanes::load(text + i + lastAt), last, lastUpper);
+        for (unsigned mask = Lanes::bothMask(firstEqual, lastEqual); mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+            if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
+                return at;
+        }
+    }
+    *next = i;
+    return TAnsiTextSearcher::npos;
+}
+#pragma GCC diagnostic pop
+
+[[gnu::target("avx2")]] std::size_t findFoldedAvx2(const unsigned char* text, std::size_t n,
+                                                   const unsigned char* what, std::size_t m,
+                                                   std::size_t* next) {
+    return findFoldedBlocks<Avx2Lanes>(text, n, what, m, next);
+}
+
+std::size_t findFoldedSse2(const unsigned char* text, std::size_t n, const unsigned char* what,
+                           std::size_t m, std::size_t* next) {
+    return findFoldedBlocks<Sse2Lanes>(text, n, what, m, next);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
+std::size_t TAnsiTextSearcher::findFolded(const unsigned char* text, std::size_t n) const {
+    const auto* what = reinterpret_cast<const unsigned char*>(what_.data());
+    const std::size_t m = what_.size();
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const std::size_t found =
+        hasAvx2 ? findFoldedAvx2(text, n, what, m, &i) : findFoldedSse2(text, n, what, m, &i);
+    if (found != npos)
+        return found;
+#endif
+    const std::size_t lastAt = m - 1;
+    const unsigned char lastByte = what[lastAt];
+    while (i + m <= n) {
+        const unsigned char c = text[i + lastAt];
+        if (ansiLowerChar(c) == lastByte && foldedEqual(text + i, what, lastAt))
+            return i;
+        i += shift_[c];
+    }
+    return npos;
+}
+
+} // namespace tarn

@@ -1,0 +1,93 @@
+#include "editors/mdi_edit_child.h"
+
+#include "editors/editor_control.h"
+#include "editors/logic/edit_commands.h"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <array>
+
+namespace tarn {
+namespace {
+
+// TarnMenu's commands: its own (900 to 903) and its items (904 on).
+constexpr int firstTarnMenuCommand = 900;
+constexpr int lastTarnMenuCommand = 9999;
+
+constexpr std::array editorCommands = {
+    editcmd::cut,
+    editcmd::copy,
+    editcmd::paste,
+    editcmd::deleteSelection,
+    editcmd::clearAll,
+    editcmd::undo,
+    editcmd::find,
+    editcmd::replace,
+    editcmd::findNext,
+    editcmd::selectAll,
+    editcmd::convertIntoParagraph,
+    editcmd::upperCase,
+    editcmd::lowerCase,
+    filecmd::save,
+    filecmd::saveAs,
+    filecmd::print,
+    filecmd::insertDateTime,
+    filecmd::insertDate,
+    filecmd::wordCountAll,
+    filecmd::checkSpelling,
+    filecmd::searchHelp,
+    filecmd::tarnMenuPopup,
+};
+
+} // namespace
+
+PVMDIEditChild::PVMDIEditChild(QWidget* parent, const QString& fileName, std::uint32_t maxFileSize)
+    : TFileEditWindow(parent, fileName, maxFileSize) {
+    setChildKind(0);
+}
+
+PVMDIEditChild::~PVMDIEditChild() = default;
+
+bool PVMDIEditChild::handlesCommand(int id) const {
+    if (id >= firstTarnMenuCommand && id <= lastTarnMenuCommand && fileEditHooks().tarnMenuCommand)
+        return true;
+    return std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
+}
+
+CommandState PVMDIEditChild::commandState(int id) const {
+    const EditMenuStates states = editMenuState();
+    const bool covered = std::any_of(states.begin(), states.end(),
+                                     [id](const auto& state) { return state.first == id; });
+    return {covered ? tarn::isEnabled(states, id) : commandEnabled(id), false};
+}
+
+void PVMDIEditChild::runCommand(int id) {
+    handleCommand(id);
+}
+
+bool PVMDIEditChild::canClose() {
+    return TFileEditWindow::canClose();
+}
+
+void PVMDIEditChild::activated() {
+    markActivated();
+}
+
+void PVMDIEditChild::setEditorFont(const QFont& font) {
+    editor()->setFont(font);
+}
+
+void PVMDIEditChild::setTabSize(int tabSize) {
+    // One tab stop every tab size times four dialog units: tab size average characters.
+    editor()->setTabStopDistance(QFontMetricsF(editor()->font()).averageCharWidth() * tabSize);
+}
+
+void PVMDIEditChild::closeEvent(QCloseEvent* event) {
+    if (closeAgreed())
+        event->accept();
+    else
+        TFileEditWindow::closeEvent(event);
+}
+
+} // namespace tarn

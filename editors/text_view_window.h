@@ -1,0 +1,58 @@
+#pragma once
+
+#include "editors/mdi_edit_child.h"
+
+#include <QFont>
+
+namespace tarn {
+
+// Command numbers of the text file editor window.
+namespace textcmd {
+inline constexpr int close = 105;
+} // namespace textcmd
+
+// The text file editor (kind 2, class "TarnView", menu and keys TextViewMenu): a plain
+// text or HTML file in an MDI child. After loading it takes the shared font and tab size,
+// its initial selection and its pending search; Save All makes it save even an unchanged
+// text; closing puts the file on the recently used list.
+class TTextViewWindow : public PVMDIEditChild {
+    Q_OBJECT
+public:
+    TTextViewWindow(QWidget* parent, const QString& fileName, bool wordWrap, bool autoIndent);
+    ~TTextViewWindow() override;
+
+    QString windowClassName() const override { return QStringLiteral("TarnView"); }
+    bool setupWindow() override;
+
+    // Applied after loading: the selection in CR LF positions (-1: none), and a text
+    // searched for (at most 63 characters are kept).
+    void setInitialSelection(int start, int end);
+    void setPendingFindText(const QString& text);
+    const QString& pendingFindText() const { return pendingFindText_; }
+
+    bool wordWrap() const { return wordWrap_; }
+
+    bool handlesCommand(int id) const override;
+    void runCommand(int id) override;
+    // Save All: saves even an unchanged text; nonzero when saving failed.
+    qintptr sendMessage(int message, quintptr wParam, qintptr lParam) override;
+
+    // The font and tab size all text file editors share (the frame sets them).
+    static void setSharedFont(const QFont& font);
+    static void setSharedTabSize(int tabSize);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool isWordWrapped() const override { return wordWrap_; }
+
+private:
+    void runPendingSearch();
+
+    bool wordWrap_;
+    int selectionStart_ = -1;
+    int selectionEnd_ = -1;
+    QString pendingFindText_;
+};
+
+} // namespace tarn

@@ -1,0 +1,65 @@
+#include "jumps/html_link.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+constexpr qsizetype readPastCaret = 349;
+constexpr qsizetype valueLimit = 517;
+
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+bool isWhiteSpace(QChar c) {
+    return c == u' ' || c == u'\t' || isLineEnd(c);
+}
+
+// The nearest quote at or before the caret on its line; -1 when there is none.
+qsizetype quoteBefore(QStringView text, qsizetype caret) {
+    if (caret < text.size() && text[caret] == u'"')
+        return caret;
+    for (qsizetype i = caret; i > 0 && !isLineEnd(text[i - 1]); --i)
+        if (text[i - 1] == u'"')
+            return i - 1;
+    return -1;
+}
+
+// True when "=" and then HREF or SRC stand before the quote, white space allowed.
+bool attributeBefore(QStringView text, qsizetype quote) {
+    qsizetype i = quote;
+    while (i > 0 && isWhiteSpace(text[i - 1]))
+        --i;
+    if (i == 0 || text[i - 1] != u'=')
+        return false;
+    --i;
+    while (i > 0 && isWhiteSpace(text[i - 1]))
+        --i;
+    qsizetype end = i;
+    while (i > 0 && !isWhiteSpace(text[i - 1]))
+        --i;
+    QStringView word = text.mid(i, end - i);
+    return word.compare(u"HREF", Qt::CaseInsensitive) == 0 ||
+           word.compare(u"SRC", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<QString> FindHtmlLinkAtCaret(QStringView text, int caret) {
+    qsizetype at = std::clamp<qsizetype>(caret, 0, text.size());
+    QStringView read = text.left(std::min(text.size(), at + readPastCaret));
+    qsizetype open = quoteBefore(read, at);
+    if (open < 0 || !attributeBefore(read, open))
+        return std::nullopt;
+    qsizetype close = read.indexOf(u'"', open + 1);
+    if (close < 0 || close - open - 1 > valueLimit)
+        return std::nullopt;
+    return read.mid(open + 1, close - open - 1).toString();
+}
+
+QString MakeHtmlLinkText(QStringView name) {
+    return QStringLiteral("<A HREF=\"%1\">Type your linking text to %1 here</A>").arg(name);
+}
+
+} // namespace tarn

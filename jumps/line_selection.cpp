@@ -1,0 +1,19 @@
+#include "jumps/line_selection.h"
+
+namespace tarn {
+
+std::optional<std::pair<int, int>> lineSelectionAtCaret(QStringView text, int caret) {
+    if (caret < 0 || caret > text.size())
+        return std::nullopt;
+    // Between the CR and the LF of a break is no line's start.
+    bool atLineStart = caret == 0 || text[caret - 1] == u'\n' ||
+                       (text[caret - 1] == u'\r' && (caret == text.size() || text[caret] != u'\n'));
+    if (!atLineStart)
+        return std::nullopt;
+    qsizetype end = caret;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return std::pair<int, int>(caret, int(end));
+}
+
+} // namespace tarn
