@@ -223,6 +223,7 @@ void TOrganizerFrame::continueStartup() {
         close();
         return;
     }
+    offerRecovery();
     setUpPartTwo();
     waitCursorShown = false;
     startupComplete_ = true;

@@ -199,6 +199,8 @@ private:
     void chooseTempRoot();
     void processCommandLine();
     void openIntroduction();
+    // Offers the unsaved texts a program that ended left in the temporary root.
+    void offerRecovery();
     bool ensureTempRoot();
     std::string makeWorkingDirectory();
     TFolderWindow* createFolderWindow(const std::string& path, const std::string& topic, int value);

@@ -36,14 +36,6 @@ void list(const std::vector<RecoveryOffer>& offers) {
     }
 }
 
-// Every text listed went back into the folder, so the directory holds nothing more.
-bool fullyRecovered(const RecoveryOffer& offer) {
-    for (const SurvivingText& text : offer.texts)
-        if (!text.recoverable())
-            return false;
-    return offer.damagedLines.empty();
-}
-
 int recoverInto(const std::string& argument) {
     const std::string path = folderPath(argument);
     std::vector<RecoveryOffer> offers = findRecoveryOffers({}, false);
@@ -74,7 +66,7 @@ int recoverInto(const std::string& argument) {
         return exitFailure;
     int kept = 0;
     for (RecoveryOffer* offer : matching) {
-        if (failures == 0 && fullyRecovered(*offer)) {
+        if (failures == 0 && offer->whollyRecoverable()) {
             discardRecovery(*offer);
         } else {
             ++kept;

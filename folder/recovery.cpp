@@ -155,6 +155,12 @@ bool RecoveryOffer::recoverable() const {
                        [](const SurvivingText& text) { return text.recoverable(); });
 }
 
+bool RecoveryOffer::whollyRecoverable() const {
+    return damagedLines.empty() &&
+           std::all_of(texts.begin(), texts.end(),
+                       [](const SurvivingText& text) { return text.recoverable(); });
+}
+
 std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool removeEmpty) {
     std::vector<RecoveryOffer> offers;
     const std::string root = tempRoot.empty() ? tempRootPath() : tempRoot;

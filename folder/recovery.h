@@ -48,6 +48,9 @@ struct RecoveryOffer {
 
     // At least one text can be put back into its topic.
     bool recoverable() const;
+    // Every text listed can be put back and no line of the record is damaged: once they
+    // are back, the directory holds nothing more.
+    bool whollyRecoverable() const;
 };
 
 // The working directories in tempRoot (empty: the run's temporary root) that a program

@@ -151,6 +151,10 @@ void TWorkingDirectory::adopt(const std::string& path) {
     remove();
     path_ = path;
     counter_ = 0;
+    // Marked like a directory of its own, so that a later start knows whose it was and
+    // whether it may hold unsaved texts. Without the mark it is still usable (and never
+    // removed on a guess).
+    writeOwnerMark(path_, ownerMark_);
 }
 
 std::string TWorkingDirectory::newWorkingFileName() {

@@ -58,7 +58,8 @@ public:
     // run's temporary root, made when missing), with its owner mark held. Message 3 on
     // failure.
     bool create(const std::string& tempRoot = {});
-    // Takes over a directory made by the caller (removed with this object).
+    // Takes over a new directory made by the caller (removed with this object), giving it
+    // its owner mark.
     void adopt(const std::string& path);
     bool exists() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
