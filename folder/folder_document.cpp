@@ -319,6 +319,10 @@ bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view t
                                     data_.topics.sortedListPosition(*data_.topics.findKey(name)));
     data_.modified = true;
     updateRecoveryRecord();
+    // The dictionary told of the new count before the topic was in the list: the window
+    // shows it now that it is.
+    if (hooks_.topicCountChanged)
+        hooks_.topicCountChanged();
     return true;
 }
 

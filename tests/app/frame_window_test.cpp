@@ -14,6 +14,7 @@
 #include "editors/text_view_window.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "frame_test_support.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -106,19 +107,11 @@ class FrameWindowTest : public QObject {
     std::string work;
 
     TOrganizerFrame& started() {
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->resize(800, 600);
-        frame->show();
-        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
-            qFatal("the frame's start-up did not complete");
+        frame = test::startFrame();
         return *frame;
     }
 
-    TFolderWindow* folderWindow(int index = 0) {
-        auto children = frame->childrenOfKind(folderWindowKind);
-        return index < int(children.size()) ? static_cast<TFolderWindow*>(children[index])
-                                            : nullptr;
-    }
+    TFolderWindow* folderWindow(int index = 0) { return test::folderWindowAt(*frame, index); }
 
 private slots:
     void initTestCase() {
@@ -136,14 +129,7 @@ private slots:
         work = test::makeScratchDirectory("frame");
     }
     void cleanup() {
-        if (frame) {
-            // Whatever is still open closes without questions.
-            for (int kind = 0; kind < 3; ++kind)
-                for (TMdiChild* child : frame->childrenOfKind(kind))
-                    child->shutDown();
-            QTest::qWait(1);
-            frame.reset();
-        }
+        test::closeFrame(frame);
         scope.reset();
         QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
     }

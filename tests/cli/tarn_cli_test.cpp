@@ -2,11 +2,10 @@
 // exit status and the files it leaves.
 
 #include "core/binary_io.h"
-#include "folder/folder_document.h"
-#include "killed_child.h"
-#include "platform/dialog_service.h"
+#include "folder/topic_text_store.h"
 #include "platform/locked_file.h"
 #include "test_environment.h"
+#include "tests/folder/document_support.h"
 #include "tests/folder/folder_builder.h"
 
 #include <csignal>
@@ -465,21 +464,9 @@ TEST_F(TarnCliTest, RecoverListsAndPutsBackTheTextsOfAKilledProgram) {
     const std::string base = makeScratchDirectory("tmp");
     auto killedWhileEditing = [&](const std::string& path,
                                   const std::function<bool(TFolderDocument&)>& work) {
-        return runThenKill([&]() -> std::string {
-            ::setenv("TMPDIR", base.c_str(), 1);
-            setDialogService(nullptr);
-            auto* folder = path.empty() ? new TFolderDocument : new TFolderDocument(path);
-            if (!folder->openFolderDocument() || !work(*folder))
-                return {};
-            return folder->workingDirectory().path();
-        });
+        return test::killedWhileEditing(path, work, base);
     };
-    auto edit = [](TFolderDocument& folder, std::string_view topic, std::string_view text) {
-        if (!makeWorkingFile(folder, topic))
-            return false;
-        writeFile(folder.topics().infoOf(topic)->textStoreName(), text);
-        return true;
-    };
+    auto edit = editAsAnEditorSaves;
     const std::string folder =
         writeFolder("f.trn", FolderFileDescription().addTopic("A", "a\r\n").addTopic("B", "b\r\n"));
     const std::string original = fileBytes(folder);

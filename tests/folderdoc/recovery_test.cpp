@@ -5,9 +5,9 @@
 
 #include "folder/recovery.h"
 #include "folder/recovery_record.h"
-#include "killed_child.h"
 #include "platform/temp_root.h"
 #include "test_environment.h"
+#include "tests/folder/document_support.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -164,29 +164,6 @@ protected:
         ::setenv("TMPDIR", savedBase.c_str(), 1);
         RecoveryTest::TearDown();
     }
-    // Runs work on the folder at path in a child that is then killed; the child's
-    // working directory.
-    std::string killedWhileEditing(const std::string& path,
-                                   const std::function<bool(TFolderDocument&)>& work) {
-        std::string directory = runThenKill([&]() -> std::string {
-            setDialogService(nullptr);
-            auto* folder = new TFolderDocument(path); // never closed: the process is killed
-            if (!folder->openFolderDocument() || !work(*folder))
-                return {};
-            return folder->workingDirectory().path();
-        });
-        EXPECT_FALSE(directory.empty());
-        return directory;
-    }
-
-    static bool editAsAnEditorSaves(TFolderDocument& folder, std::string_view topic,
-                                    std::string_view text) {
-        if (!makeWorkingFile(folder, topic))
-            return false;
-        writeFile(folder.topics().infoOf(topic)->textStoreName(), text);
-        return true;
-    }
-
     std::string savedBase;
 };
 

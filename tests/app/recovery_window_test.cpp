@@ -1,0 +1,266 @@
+// Recovering unsaved topic texts at start: the dialog itself offscreen, its choices
+// through the scripted dialog service, and the frame's start-up after a process that
+// ran a folder document was killed.
+#include "app/organizer_frame.h"
+#include "app/recovery_dialog.h"
+#include "core/busy_state.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "folder_builder.h"
+#include "folderwin/folder_window.h"
+#include "frame_test_support.h"
+#include "platform/scripted_dialog_service.h"
+#include "platform/temp_root.h"
+#include "qt_test_main.h"
+#include "qtservices/dialog_fields.h"
+#include "qtservices/qt_dialog_service.h"
+#include "tests/folder/document_support.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace tarn;
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string writeFolder(const std::string& directory, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& topics) {
+    test::FolderFileDescription description;
+    for (const auto& [topic, text] : topics)
+        description.addTopic(topic, text);
+    const std::string path = directory + "/" + name;
+    test::writeFile(path, test::buildFolderFile(description));
+    return path;
+}
+
+} // namespace
+
+class RecoveryWindowTest : public QObject {
+    Q_OBJECT
+    ScriptedDialogService dialogs;
+    std::unique_ptr<ScopedDialogService> scope;
+    std::unique_ptr<TOrganizerFrame> frame;
+    std::string work;
+    std::string base; // the temporary base of the test and its children
+    std::string savedBase;
+
+    // Expects the recovery dialog, checks its request and answers with code, unchecking
+    // the offers named in unchecked.
+    void expectRecoveryDialog(int code, std::function<void(const DialogRequest&)> check,
+                              std::vector<int> unchecked = {}) {
+        ScriptedAnswer answer;
+        answer.resource = recoveryDialogResource;
+        answer.endCode = code;
+        for (int offer : unchecked)
+            answer.fields[recoveryCheckId(offer)] = "0";
+        answer.matches = [check](const DialogRequest& request) {
+            check(request);
+            return true;
+        };
+        dialogs.expect(answer);
+    }
+
+private slots:
+    void initTestCase() {
+        bool first = false;
+        checkVersionName(first); // no introduction at the starts of these tests
+    }
+    void init() {
+        waitCursorShown = longOperationRunning = cancelRequested = false;
+        dialogs.reset();
+        dialogs.setFailureHandler(
+            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
+        scope = std::make_unique<ScopedDialogService>(&dialogs);
+        work = test::makeScratchDirectory("recovery");
+        base = test::makeScratchDirectory("tmp");
+        const char* previous = std::getenv("TMPDIR");
+        savedBase = previous ? previous : "";
+        ::setenv("TMPDIR", base.c_str(), 1);
+    }
+    void cleanup() {
+        test::closeFrame(frame);
+        scope.reset();
+        ::setenv("TMPDIR", savedBase.c_str(), 1);
+        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+    }
+
+    // The real dialog: one check box per folder, the texts below it, the three buttons
+    // ending it with their codes and Escape meaning Later.
+    void theDialogShowsEachFolderWithItsTexts() {
+        registerRecoveryDialog();
+        DialogRequest request;
+        request.resource = recoveryDialogResource;
+        request.fields[recoveryFolderOption(0)] = "/home/ann/notes.trn";
+        request.fields[recoveryTextsOption(0)] = "Shopping \u2014 12 bytes";
+        request.fields[recoveryFolderOption(1)] = "Untitled folder";
+        request.fields[recoveryTextsOption(1)] = "Draft \u2014 5 bytes (new topic)";
+        request.fields[recoveryCheckId(0)] = "1";
+        request.fields[recoveryCheckId(1)] = "0";
+        const struct {
+            int button; // 0: Escape
+            int code;
+        } cases[] = {{recoverButton, 1}, {discardButton, 3}, {laterButton, 2}, {0, 0}};
+        for (const auto& c : cases) {
+            std::unique_ptr<QDialog> dialog(
+                findDialogFactory(recoveryDialogResource)(request, nullptr));
+            putDialogFields(dialog.get(), request.fields);
+            auto* first = qobject_cast<QCheckBox*>(findControl(dialog.get(), recoveryCheckId(0)));
+            auto* second = qobject_cast<QCheckBox*>(findControl(dialog.get(), recoveryCheckId(1)));
+            auto* texts = qobject_cast<QLabel*>(findControl(dialog.get(), recoveryTextsId(1)));
+            QVERIFY(first && second && texts);
+            QCOMPARE(first->text(), QString("/home/ann/notes.trn"));
+            QVERIFY(first->isChecked() && !second->isChecked());
+            QCOMPARE(texts->text(), QString::fromUtf8("Draft \u2014 5 bytes (new topic)"));
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(texts);
+            QCOMPARE(label->text(QAccessible::Name), QString("Untitled folder"));
+            auto* recover = qobject_cast<QPushButton*>(findControl(dialog.get(), recoverButton));
+            QVERIFY(recover && recover->isDefault());
+            QCOMPARE(recover->text(), QString("&Recover"));
+            QTimer::singleShot(0, dialog.get(), [&] {
+                if (c.button)
+                    qobject_cast<QPushButton*>(findControl(dialog.get(), c.button))->click();
+                else
+                    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            });
+            QCOMPARE(dialog->exec(), c.code);
+            QCOMPARE(takeDialogFields(dialog.get())[recoveryCheckId(1)], std::string("0"));
+        }
+    }
+
+    // The choices on two offers: what is unchecked or put off stays, Discard asks first.
+    void choicesActOnTheCheckedFoldersOnly() {
+        const std::string folder = writeFolder(work, "f.trn", {{"A", "a\r\n"}});
+        const std::string edited = test::killedWhileEditing(folder, [](TFolderDocument& document) {
+            return test::editAsAnEditorSaves(document, "A", "a, edited");
+        });
+        const std::string untitled = test::killedWhileEditing({}, [](TFolderDocument& document) {
+            return document.addTopicWithText("Draft", "draft\r\n");
+        });
+        QVERIFY(!edited.empty() && !untitled.empty());
+        const std::string root = tempRootPath();
+        std::vector<std::unique_ptr<TFolderDocument>> opened;
+        RecoveryCallbacks callbacks;
+        callbacks.openFolder = [&](const std::string& path) {
+            opened.push_back(path.empty() ? std::make_unique<TFolderDocument>()
+                                          : std::make_unique<TFolderDocument>(path));
+            return opened.back()->openFolderDocument() ? opened.back().get() : nullptr;
+        };
+        auto offered = [&](std::vector<std::string> folders) {
+            return [folders](const DialogRequest& request) {
+                for (int i = 0; i < int(folders.size()); ++i)
+                    QCOMPARE(request.fields.at(recoveryFolderOption(i)), folders[i]);
+                QVERIFY(!request.fields.count(recoveryFolderOption(int(folders.size()))));
+            };
+        };
+
+        // Later keeps both.
+        expectRecoveryDialog(laterButton, offered({folder, "Untitled folder"}));
+        offerRecoveryAtStart(callbacks, root);
+        QVERIFY(exists(edited) && exists(untitled) && opened.empty());
+
+        // Discard, answered No, shows the dialog again; then only the checked one goes.
+        expectRecoveryDialog(discardButton, [](const DialogRequest&) {}, {0});
+        dialogs.expect("YESNOMSG", answerNo);
+        expectRecoveryDialog(discardButton, [](const DialogRequest& request) {
+            QCOMPARE(request.fields.at(recoveryCheckId(0)), std::string("0")); // kept as chosen
+        });
+        dialogs.expect("YESNOMSG", answerYes);
+        offerRecoveryAtStart(callbacks, root);
+        QVERIFY(exists(edited));
+        QVERIFY(!exists(untitled));
+
+        // Recover: the text is in the folder, unsaved; the directory is gone.
+        expectRecoveryDialog(recoverButton, [](const DialogRequest& request) {
+            const std::string& texts = request.fields.at(recoveryTextsOption(0));
+            QVERIFY2(texts.find("A \u2014 9 bytes, changed ") == 0, texts.c_str());
+        });
+        offerRecoveryAtStart(callbacks, root);
+        QCOMPARE(opened.size(), std::size_t(1));
+        QVERIFY(opened[0]->modified());
+        QCOMPARE(test::documentContents(*opened[0]),
+                 (std::vector<std::pair<std::string, std::string>>{{"A", "a, edited"}}));
+        QVERIFY(!exists(edited));
+        offerRecoveryAtStart(callbacks, root); // nothing is left: no dialog
+    }
+
+    // The path: two edited topics (one saved by F2, one handed in when its editor
+    // closed) and a new one, then the program is killed; the next start offers the three
+    // and Recover shows them unsaved in the folder window.
+    void startUpRecoversIntoTheFolderWindow() {
+        const std::string folder =
+            writeFolder(work, "notes.trn",
+                        {{"First", "first\r\n"}, {"Second", "second\r\n"}, {"Third", "3\r\n"}});
+        const std::string before = fileBytes(folder);
+        const std::string left = test::killedWhileEditing(folder, [](TFolderDocument& document) {
+            return test::editAsAnEditorSaves(document, "First", "first, saved with F2\r\n") &&
+                   test::editAsAnEditorSaves(document, "Second", "second, handed in\r\n") &&
+                   document.addTopicWithText("Fourth", "new\r\n");
+        });
+        QVERIFY(!left.empty());
+        expectRecoveryDialog(recoverButton, [&](const DialogRequest& request) {
+            QCOMPARE(request.fields.at(recoveryFolderOption(0)), folder);
+            const std::string& texts = request.fields.at(recoveryTextsOption(0));
+            for (const char* line : {"First \u2014 22 bytes", "\nSecond \u2014 19 bytes",
+                                     "\nFourth \u2014 5 bytes, changed "})
+                QVERIFY2(texts.find(line) != std::string::npos, texts.c_str());
+            QVERIFY2(texts.find("(new topic)") != std::string::npos, texts.c_str());
+            QVERIFY2(texts.find("Third") == std::string::npos, texts.c_str());
+        });
+        frame = test::startFrame();
+        QVERIFY(dialogs.satisfied());
+        TFolderWindow* window = test::folderWindowAt(*frame);
+        QVERIFY(window && window->loaded());
+        QCOMPARE(window->document().fileName(), folder);
+        QVERIFY(window->document().modified());
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("topicList"));
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        // Sorted by name, as the folder is.
+        QCOMPARE(names, (QStringList{"First", "Fourth", "Second", "Third"}));
+        QCOMPARE(
+            test::documentContents(window->document()),
+            (std::vector<std::pair<std::string, std::string>>{{"First", "first, saved with F2\r\n"},
+                                                              {"Fourth", "new\r\n"},
+                                                              {"Second", "second, handed in\r\n"},
+                                                              {"Third", "3\r\n"}}));
+        QCOMPARE(fileBytes(folder), before); // unsaved until the user saves
+        QVERIFY(!exists(left));
+    }
+
+    // A killed program whose folder was saved after its last edit leaves nothing behind
+    // and the start asks nothing (the strict dialog service fails on any dialog).
+    void aFolderSavedAfterItsLastEditAsksNothing() {
+        const std::string folder = writeFolder(work, "saved.trn", {{"A", "a\r\n"}});
+        const std::string left = test::killedWhileEditing(folder, [&](TFolderDocument& document) {
+            return test::editAsAnEditorSaves(document, "A", "a, edited\r\n") &&
+                   document.addTopicWithText("B", "b\r\n") && document.saveFolder(folder, false);
+        });
+        QVERIFY(exists(left + "/RECOVERY"));
+        frame = test::startFrame();
+        QCOMPARE(frame->folderWindowCount(), 0);
+        QVERIFY(!exists(left));
+    }
+};
+
+TARN_QTEST_MAIN(RecoveryWindowTest)
+#include "recovery_window_test.moc"
