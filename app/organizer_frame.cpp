@@ -21,6 +21,7 @@
 #include "qtservices/qt_ui_hooks.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,6 +117,14 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.removeRecentFile = [this](const std::string& path) { removeRecentFile(path); };
     services.windowLimitAllows = [this] { return windowLimitAllows(); };
+    services.hostChild = [this](TMdiChild* child, const QRect& rect) {
+        prepareChild(child);
+        createChild();
+        if (QMdiSubWindow* window = child->subWindow();
+            window && rect.isValid() && !window->isMaximized())
+            window->setGeometry(rect);
+    };
+    services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
@@ -290,11 +299,20 @@ void TOrganizerFrame::setUpPartTwo() {
 }
 
 void TOrganizerFrame::openIntroduction() {
-    const std::string folder = programDirectory() + "TARNINTR.trn";
+    // The shipped folder is read-only when installed and shared by every user: each user
+    // gets a fresh copy of it in the settings directory, which is the one opened.
+    const std::string shipped = programDirectory() + "TARNINTR.trn";
+    if (!fileExists(shipped))
+        return;
+    const std::string folder = settingsDirectory() + "/TARNINTR.trn";
     std::error_code error;
     std::filesystem::remove(withExtension(folder, "tdk"), error);
-    if (!fileExists(folder))
+    std::filesystem::copy_file(shipped, folder, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error || !fileExists(folder))
         return;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, error);
     openDocument(folder, {}, 0, false);
     showHelpContext(helpcontext::quickStart, true);
 }
@@ -323,6 +341,9 @@ bool TOrganizerFrame::canClose() {
             desktopHooks().dropDesktopList();
         return false;
     }
+    // Closed children are deleted later; delete them now, so that their folders' working
+    // directories are gone before the temporary root is removed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     removeTempRoot(tempRoot_);
     tempRoot_.clear();
     if (helpWindow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,11 +10,18 @@
 // success.
 namespace tarn {
 
+class TMdiChild;
+
 struct TFrameServices {
     std::function<void(const std::string& path, const std::string& label)> addRecentFile;
     std::function<void(const std::string& path)> removeRecentFile;
     // True when one more window may open (text 91 otherwise).
     std::function<bool()> windowLimitAllows;
+    // Puts a new child into the frame (as prepareChild and createChild do), at the
+    // rectangle when it is valid, and shows it.
+    std::function<void(TMdiChild* child, const QRect& rect)> hostChild;
+    // Restores (when minimized), activates and focuses a child.
+    std::function<void(TMdiChild* child)> activateChild;
 };
 
 TFrameServices& frameServices();
