@@ -5,6 +5,7 @@
 #include "app/recovery_dialog.h"
 #include "core/busy_state.h"
 #include "folderwin/folder_window.h"
+#include "folderwin/topic_list_box.h"
 
 #include <QPointer>
 
@@ -25,6 +26,15 @@ void TOrganizerFrame::offerRecovery() {
             return nullptr;
         activateChild(window);
         return &window->document();
+    };
+    callbacks.recovered = [this](TFolderDocument& document) {
+        for (TMdiChild* child : childrenOfKind(folderWindowKind)) {
+            auto* window = static_cast<TFolderWindow*>(child);
+            if (&window->document() == &document) {
+                window->topicList().reloadItems();
+                window->refreshTopicCount();
+            }
+        }
     };
     offerRecoveryAtStart(callbacks, tempRoot_);
 }

@@ -166,6 +166,8 @@ void offerRecoveryAtStart(const RecoveryCallbacks& callbacks, const std::string&
         if (!folder)
             continue;
         const int failures = applyRecovery(*folder, offer);
+        if (callbacks.recovered)
+            callbacks.recovered(*folder);
         if (failures == 0 && offer.whollyRecoverable())
             discardRecovery(offer);
     }

@@ -47,9 +47,10 @@ RecoveryChoice runRecoveryDialog(const std::vector<RecoveryOffer>& offers);
 struct RecoveryCallbacks {
     // Opens the folder file (empty: a new untitled folder) in a folder window, or finds
     // the window that has it open; the window's opened document, null when it could not
-    // be opened (the message has been shown). The window shows the topics the recovery
-    // adds through the document's hooks.
+    // be opened (the message has been shown).
     std::function<TFolderDocument*(const std::string& folderPath)> openFolder;
+    // The recovered texts are in the document: its window shows its topics again.
+    std::function<void(TFolderDocument&)> recovered;
 };
 
 // The start-up's offer: finds the working directories that a program which has ended

@@ -94,6 +94,7 @@ void TFolderWindow::addTopicCommand(bool pasteIntoEditor) {
         errorBox("%s", loadText(textMemoryShortage));
         return;
     }
+    document_->updateRecoveryRecord();
     list_->selectOnlyItem(index);
     list_->scrollTo(list_->model()->index(index, 0));
     refreshCountLabel();
@@ -254,6 +255,8 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
     }
     if (several)
         list_->setUpdatesEnabled(true);
+    if (done > 0)
+        document_->updateRecoveryRecord();
     list_->RecheckHScroll();
     const int count = list_->itemCount();
     if (count > 0) {

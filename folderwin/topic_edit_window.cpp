@@ -199,6 +199,8 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (name.empty() || !setTextStoreName(name))
             return false;
+        // Only a new working file changes the recovery record; later saves cost nothing.
+        document.updateRecoveryRecord();
     }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);

@@ -6,8 +6,11 @@
 #include "core/busy_state.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "editors/editor_control.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
 #include "frame_test_support.h"
 #include "platform/scripted_dialog_service.h"
 #include "platform/temp_root.h"
@@ -20,13 +23,18 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarn;
 
@@ -50,6 +58,98 @@ std::string writeFolder(const std::string& directory, const std::string& name,
     const std::string path = directory + "/" + name;
     test::writeFile(path, test::buildFolderFile(description));
     return path;
+}
+
+constexpr const char* editingRole = "TARN_RECOVERY_TEST_EDIT";
+
+TTopicEditWindow* currentEditor(TOrganizerFrame& frame) {
+    TMdiChild* child = frame.currentChild();
+    return child && child->childKind() == topicWindowKind ? static_cast<TTopicEditWindow*>(child)
+                                                          : nullptr;
+}
+
+// The program as a user runs it, in a process of its own: the folder from the command
+// line, "First" edited and saved with Save Topic, "Second" edited and handed in by closing
+// its editor (answering Yes), "Fourth" added and typed into. It then reports its folder's
+// working directory on standard output and waits to be killed. Dialogs are answered from
+// a script; anything unexpected ends it with status 1.
+int runEditingProgram(int argc, char** argv, const std::string& folder) {
+    QApplication app(argc, argv);
+    bool first = false;
+    checkVersionName(first);
+    ScriptedDialogService dialogs;
+    dialogs.setFailureHandler([](const std::string& failure) {
+        std::fprintf(stderr, "unexpected dialog: %s\n", failure.c_str());
+        std::_Exit(1);
+    });
+    ScopedDialogService scope(&dialogs);
+    TOrganizerFrame frame;
+    frame.setCommandLine(folder);
+    frame.show();
+    if (!QTest::qWaitFor([&] { return frame.startupComplete(); }))
+        return 1;
+    TFolderWindow* window = test::folderWindowAt(frame);
+    if (!window || !QTest::qWaitFor([&] { return window->loaded(); }))
+        return 1;
+    auto edit = [&](int item, const char* typed) {
+        frame.activateChild(window);
+        window->topicList().selectOnlyItem(item);
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor(frame);
+        if (editor) {
+            editor->editor()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor->editor(), typed);
+        }
+        return editor;
+    };
+    TTopicEditWindow* firstEditor = edit(0, " saved with F2");
+    frame.dispatchCommand(topiccmd::saveTopic);
+    TTopicEditWindow* secondEditor = edit(1, " handed in");
+    if (!firstEditor || !secondEditor || firstEditor->editor()->isModified())
+        return 1;
+    dialogs.expect(ScriptedAnswer{"YESNOMSG", answerYes, {}, "has changed", {}});
+    secondEditor->subWindow()->close();
+    if (!QTest::qWaitFor([&] { return frame.topicWindowCount() == 1; }))
+        return 1;
+    frame.activateChild(window);
+    dialogs.expect(ScriptedAnswer{"32514", 1, {{4090, "Fourth"}}, {}, {}});
+    frame.dispatchCommand(foldercmd::addTopic);
+    TTopicEditWindow* added = currentEditor(frame);
+    if (!added || !dialogs.satisfied())
+        return 1;
+    QTest::keyClicks(added->editor(), "new");
+    frame.dispatchCommand(topiccmd::saveTopic);
+    std::printf("%s\n", window->document().workingDirectory().path().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// Runs the editing program on folder in a new process of this test program with the
+// temporary base, kills it with SIGKILL once it has reported, and gives its report.
+std::string killedProgram(const std::string& folder, const std::string& base) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], 1);
+        ::setenv(editingRole, folder.c_str(), 1);
+        ::setenv("TMPDIR", base.c_str(), 1);
+        char program[] = "/proc/self/exe";
+        char* args[] = {program, nullptr};
+        ::execv(program, args);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string report;
+    char c;
+    while (::read(ends[0], &c, 1) == 1 && c != '\n')
+        report += c;
+    ::close(ends[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return report;
 }
 
 } // namespace
@@ -231,10 +331,13 @@ private slots:
         QVERIFY(window && window->loaded());
         QCOMPARE(window->document().fileName(), folder);
         QVERIFY(window->document().modified());
-        auto* list = window->findChild<QListWidget*>(QStringLiteral("topicList"));
+        TTopicListBox& list = window->topicList();
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
+        for (int i = 0; i < list.itemCount(); ++i) {
+            std::string name;
+            list.GetItemText(i, name);
+            names << QString::fromStdString(name);
+        }
         // Sorted by name, as the folder is.
         QCOMPARE(names, (QStringList{"First", "Fourth", "Second", "Third"}));
         QCOMPARE(
@@ -244,6 +347,30 @@ private slots:
                                                               {"Second", "second, handed in\r\n"},
                                                               {"Third", "3\r\n"}}));
         QCOMPARE(fileBytes(folder), before); // unsaved until the user saves
+        QVERIFY(!exists(left));
+    }
+
+    // The same with the real program's editors in a process that is killed: the texts come
+    // back exactly as they were typed and saved.
+    void aKilledProgramsEditsComeBackAtTheNextStart() {
+        const std::string folder = writeFolder(
+            work, "typed.trn", {{"First", "first"}, {"Second", "second"}, {"Third", "third\r\n"}});
+        const std::string left = killedProgram(folder, base);
+        QVERIFY2(exists(left + "/RECOVERY"), left.c_str());
+        expectRecoveryDialog(recoverButton, [&](const DialogRequest& request) {
+            QCOMPARE(request.fields.at(recoveryFolderOption(0)), folder);
+            QVERIFY(!request.fields.count(recoveryFolderOption(1)));
+        });
+        frame = test::startFrame();
+        TFolderWindow* window = test::folderWindowAt(*frame);
+        QVERIFY(window && window->loaded());
+        QVERIFY(window->document().modified());
+        QCOMPARE(window->topicList().itemCount(), 4);
+        QCOMPARE(test::documentContents(window->document()),
+                 (std::vector<std::pair<std::string, std::string>>{{"First", "first saved with F2"},
+                                                                   {"Fourth", "new"},
+                                                                   {"Second", "second handed in"},
+                                                                   {"Third", "third\r\n"}}));
         QVERIFY(!exists(left));
     }
 
@@ -262,5 +389,16 @@ private slots:
     }
 };
 
-TARN_QTEST_MAIN(RecoveryWindowTest)
+// A process started by killedProgram plays the program that is killed; every other run
+// is the test itself.
+int main(int argc, char** argv) {
+    if (const char* folder = std::getenv(editingRole))
+        return runEditingProgram(argc, argv, folder);
+    tarn::test::prepareTestEnvironment();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    RecoveryWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "recovery_window_test.moc"
