@@ -122,6 +122,8 @@ public:
     // when the text cannot be read. test must own nothing that needs destroying
     // (MappedFile::scan).
     int scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context);
+    // The whole text, copied as TFolderTextSequence::view gives it.
+    bool view(const TFileSpec& info, std::string_view& text) { return sequence_.view(info, text); }
 
 private:
     const LockedFile& folderFile_;
