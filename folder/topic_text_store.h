@@ -94,8 +94,8 @@ public:
         : folderFile_(folderFile), folderName_(folderName), map_(folderFile.mapping()) {}
     // The whole text of the topic into text; false after the message.
     bool read(const TFileSpec& info, std::string& text);
-    // The same without a copy: text points into the window (or, for a working file,
-    // into a buffer of the sequence) and stays valid until the next call.
+    // The same without a further copy: text points into a buffer of the sequence and
+    // stays valid until the next call.
     bool view(const TFileSpec& info, std::string_view& text);
 
 private:
