@@ -126,7 +126,8 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
 }
 
 // Runs the editing program on folder in a new process of this test program with the
-// temporary base, kills it with SIGKILL once it has reported, and gives its report.
+// temporary base, kills it with SIGKILL once it has reported, and gives its report once
+// the folder file is free again.
 std::string killedProgram(const std::string& folder, const std::string& base) {
     int ends[2];
     if (::pipe(ends) != 0)
@@ -149,7 +150,7 @@ std::string killedProgram(const std::string& folder, const std::string& base) {
     ::close(ends[0]);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    return report;
+    return test::waitUntilUnlocked(folder) ? report : std::string();
 }
 
 } // namespace

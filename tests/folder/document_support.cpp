@@ -30,6 +30,17 @@ bool editAsAnEditorSaves(TFolderDocument& folder, std::string_view topic, std::s
     return true;
 }
 
+bool waitUntilUnlocked(const std::string& path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        LockedFile file;
+        FileOpenResult result = file.open(path, FileAccess::readWrite);
+        if (result != FileOpenResult::sharingViolation)
+            return result == FileOpenResult::ok;
+        ::usleep(10000);
+    }
+    return false;
+}
+
 std::string killedWhileEditing(const std::string& folderPath,
                                const std::function<bool(TFolderDocument&)>& work,
                                const std::string& temporaryBase) {
@@ -62,6 +73,8 @@ std::string killedWhileEditing(const std::string& folderPath,
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
+    if (!folderPath.empty() && !waitUntilUnlocked(folderPath))
+        return {};
     return answer;
 }
 
