@@ -513,6 +513,9 @@ void TEditorControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // While the program is busy a double click is ignored entirely.
+    if (waitCursorShown || longOperationRunning)
+        return;
     if (pressWithheld_ && event->button() == Qt::LeftButton) {
         pressWithheld_ = false;
         QMouseEvent press(QEvent::MouseButtonPress, withheldPos_, withheldGlobalPos_,

@@ -26,8 +26,21 @@ public:
     void setEditorFont(const QFont& font) override;
     void setTabSize(int tabSize) override;
 
+    // A double click in the text: what the editor kind follows at the caret, else the
+    // line selection at a line's start, else the control's word selection.
+    bool doubleClicked(QMouseEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+    // Follows the jump or link a double click at the caret (a CR LF position) finds in
+    // this kind of editor; true when there was one (the click is then done with).
+    virtual bool followJumpAtCaret(int caret, Qt::KeyboardModifiers modifiers);
+    // Records the place the user jumps from (its file, topic or "OPENTXTWIN", caret) on
+    // the jump chain, then follows the target from the base file (a full path, or empty
+    // for none).
+    void jumpFromPlace(const std::string& placeFile, const std::string& placeTarget, int caret,
+                       const std::string& target, const std::string& baseFile);
 };
 
 } // namespace tarn
