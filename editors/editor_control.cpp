@@ -153,6 +153,10 @@ int TEditorControl::selectionEnd() const {
     return toCrLfPosition(document()->toRawText(), textCursor().selectionEnd());
 }
 
+int TEditorControl::caretPosition() const {
+    return toCrLfPosition(document()->toRawText(), textCursor().position());
+}
+
 void TEditorControl::setSelection(int start, int end) {
     const QString raw = document()->toRawText();
     setWidgetSelection(toWidgetPosition(raw, start), toWidgetPosition(raw, end));

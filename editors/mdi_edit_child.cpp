@@ -88,8 +88,9 @@ void PVMDIEditChild::setTabSize(int tabSize) {
 }
 
 bool PVMDIEditChild::doubleClicked(QMouseEvent* event) {
-    // The first click left the caret where the user clicked, with nothing selected.
-    const int caret = editor()->selectionStart();
+    // The first click left the caret where the user clicked (with Shift, at the end of
+    // the selection it extended).
+    const int caret = editor()->caretPosition();
     if (followJumpAtCaret(caret, event->modifiers()))
         return true;
     const auto line = lineSelectionAtCaret(editor()->crLfText(), caret);

@@ -83,7 +83,9 @@ std::string htmlLinkJumpTarget(const QString& value, const QString& original,
     QString file = value;
     QString searchText;
     if (const qsizetype mark = placeMark(value); mark >= 0) {
-        searchText = u'"' + value.mid(mark + 1) + u'"';
+        // The place is looked for with its quotes, as NAME="..." holds it; OPENTXTWIN's
+        // own quotes go around that.
+        searchText = QStringLiteral("\"\"%1\"\"").arg(value.mid(mark + 1));
         file.truncate(mark);
     }
     file.replace(u'\\', u'/');

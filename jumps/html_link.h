@@ -21,8 +21,9 @@ std::optional<QString> FindHtmlLinkAtCaret(QStringView text, int caret);
 // Where a followed link goes, as a target for openJumpTarget (UTF-8). value is the link's
 // value (for a place "#name" that the text lacks, the name in double quotes), original
 // the value as found. A place after ".HTM#" or ".HTML#" (any case, at most 97 characters)
-// is cut off and becomes the search text. "\" stands for "/", and a relative name is
-// taken from the text file's directory. An existing file comes back as its full path; an
+// is cut off and becomes the search text (the name in double quotes). "\" stands for "/", and a
+// relative name is taken from the text file's directory. An existing file comes back as its full
+// path; an
 // ".HTM" page (not ".HTML") unless Shift is held as "path::OPENTXTWIN" with the search
 // text, so that it opens in the program's editor at the place. When no such file exists
 // the original value comes back unchanged (an address travels on as it is).

@@ -14,6 +14,7 @@
 #include "editors/text_view_window.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -38,25 +39,10 @@
 #include <memory>
 
 using namespace tarn;
+using tarn::test::writeFolder;
+using tarn::test::writeText;
 
 namespace {
-
-std::string writeFolder(const std::string& directory, const std::string& name,
-                        std::vector<std::string> topics) {
-    test::FolderFileDescription description;
-    for (const std::string& topic : topics)
-        description.addTopic(topic, "text of " + topic + "\r\n");
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, test::buildFolderFile(description));
-    return path;
-}
-
-std::string writeText(const std::string& directory, const std::string& name,
-                      const std::string& text) {
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, text);
-    return path;
-}
 
 ScriptedAnswer openFileAnswer(const std::string& path) {
     ScriptedAnswer answer;
@@ -98,55 +84,13 @@ void collectCommands(const std::vector<MenuItemResource>& items, std::vector<int
 
 } // namespace
 
-class FrameWindowTest : public QObject {
+class FrameWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
-
-    TOrganizerFrame& started() {
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->resize(800, 600);
-        frame->show();
-        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
-            qFatal("the frame's start-up did not complete");
-        return *frame;
-    }
-
-    TFolderWindow* folderWindow(int index = 0) {
-        auto children = frame->childrenOfKind(folderWindowKind);
-        return index < int(children.size()) ? static_cast<TFolderWindow*>(children[index])
-                                            : nullptr;
-    }
 
 private slots:
-    void initTestCase() {
-        // The first run of a version opens the introduction; let every test start later.
-        bool first = false;
-        checkVersionName(first);
-    }
-    void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
-        caretPositionToApply = -1;
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("frame");
-    }
-    void cleanup() {
-        if (frame) {
-            // Whatever is still open closes without questions.
-            for (int kind = 0; kind < 3; ++kind)
-                for (TMdiChild* child : frame->childrenOfKind(kind))
-                    child->shutDown();
-            QTest::qWait(1);
-            frame.reset();
-        }
-        scope.reset();
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
+    void init() { prepare("frame"); }
+    void cleanup() { finish(); }
 
     void commandTableAndMenusAgree() {
         // Every item of every menu names a command of the table.
