@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <cmath>
 
 namespace tarn {
@@ -249,10 +250,18 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     QWidget* widget = child->childWidget();
     QMdiSubWindow* window = client->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (preparedMaximized)
+    if (preparedMaximized) {
         window->showMaximized();
-    else
+    } else {
+        // The default place of a new child: three quarters of the client area, so that an
+        // editor, which has no size of its own, shows its text, one caption height further
+        // down and right than the one before (eight steps, then from the top again).
+        const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        const int place = int(client->subWindowList().size() - 1) % 8;
+        window->setGeometry(
+            QRect(QPoint(place * step, place * step), client->viewport()->size() * 3 / 4));
         window->show();
+    }
     client->setActiveSubWindow(window);
     widget->setFocus();
     return child;

@@ -4,7 +4,9 @@
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
 #include "jumps/jump_chain.h"
+#include "jumps/jump_target.h"
 #include "jumps/line_selection.h"
+#include "jumps/statement_parser.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -112,6 +114,21 @@ void PVMDIEditChild::jumpFromPlace(const std::string& placeFile, const std::stri
         frame.pushJump(placeFile, placeTarget, TJumpInfo::caretPlace, std::int16_t(caret));
     if (frame.followJumpTarget)
         frame.followJumpTarget(target, baseFile);
+}
+
+void PVMDIEditChild::followStatement(const JumpStatement& statement, const std::string& folderFile,
+                                     const std::string& topicName,
+                                     const std::function<void(const std::string&)>& openTopic) {
+    const int caret = editor()->selectionEnd();
+    if (statement.kind == StatementKind::topicJump) {
+        if (frameServices().pushJump)
+            frameServices().pushJump(folderFile, topicName, TJumpInfo::caretPlace,
+                                     std::int16_t(caret));
+        openTopic(statement.argument);
+        return;
+    }
+    const std::string base = beginsWithDrive(folderFile) ? folderFile : std::string();
+    jumpFromPlace(folderFile, topicName, caret, statement.argument, base);
 }
 
 void PVMDIEditChild::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,13 @@
 #include "app/mdi/mdi_child.h"
 #include "editors/file_edit_window.h"
 
+#include <functional>
+#include <string>
+
+namespace tarn {
+struct JumpStatement;
+}
+
 namespace tarn {
 
 // The base of the editor children, topic windows (kind 1) and text windows (kind 2): a
@@ -41,6 +48,13 @@ protected:
     // for none).
     void jumpFromPlace(const std::string& placeFile, const std::string& placeTarget, int caret,
                        const std::string& target, const std::string& baseFile);
+    // Follows a jump statement of a topic text from the topic's place (its folder file and
+    // name, the caret at the end of the selection): a topic jump by openTopic (the folder
+    // window's opening by name), a file or text jump from the folder file's directory
+    // (none for a folder that was never saved).
+    void followStatement(const JumpStatement& statement, const std::string& folderFile,
+                         const std::string& topicName,
+                         const std::function<void(const std::string& topic)>& openTopic);
 };
 
 } // namespace tarn

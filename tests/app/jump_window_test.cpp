@@ -58,11 +58,10 @@ class JumpWindowTest : public QObject, test::FrameTestFixture {
         return static_cast<TTextViewWindow*>(frame->currentChild());
     }
 
-    // The window gets a size that shows its text, so that clicks land on it.
+    // Once the window shows its text, clicks land on it.
     TTextViewWindow* openText(const std::string& path) {
         if (!frame->openDocument(path, {}, 0, false))
             return nullptr;
-        textWindow()->subWindow()->resize(700, 400);
         if (!QTest::qWaitFor([this] { return textWindow()->editor()->viewport()->height() > 100; }))
             return nullptr;
         return textWindow();
