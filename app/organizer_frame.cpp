@@ -21,6 +21,7 @@
 #include "qtservices/qt_ui_hooks.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -330,6 +331,9 @@ bool TOrganizerFrame::canClose() {
             desktopHooks().dropDesktopList();
         return false;
     }
+    // The closed windows go now, so that their working directories are gone before the
+    // temporary root is removed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     removeTempRoot(tempRoot_);
     tempRoot_.clear();
     if (helpWindow)
