@@ -298,11 +298,20 @@ void TOrganizerFrame::setUpPartTwo() {
 }
 
 void TOrganizerFrame::openIntroduction() {
-    const std::string folder = programDirectory() + "TARNINTR.trn";
+    // The shipped folder is read-only when installed and shared by every user: each user
+    // gets a fresh copy of it in the settings directory, which is the one opened.
+    const std::string shipped = programDirectory() + "TARNINTR.trn";
+    if (!fileExists(shipped))
+        return;
+    const std::string folder = settingsDirectory() + "/TARNINTR.trn";
     std::error_code error;
     std::filesystem::remove(withExtension(folder, "tdk"), error);
-    if (!fileExists(folder))
+    std::filesystem::copy_file(shipped, folder, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error || !fileExists(folder))
         return;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, error);
     openDocument(folder, {}, 0, false);
     showHelpContext(helpcontext::quickStart, true);
 }
@@ -331,8 +340,8 @@ bool TOrganizerFrame::canClose() {
             desktopHooks().dropDesktopList();
         return false;
     }
-    // The closed windows go now, so that their working directories are gone before the
-    // temporary root is removed.
+    // Closed children are deleted later; delete them now, so that their folders' working
+    // directories are gone before the temporary root is removed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     removeTempRoot(tempRoot_);
     tempRoot_.clear();

@@ -379,6 +379,9 @@ private slots:
         QTRY_VERIFY(frame.startupComplete());
         QVERIFY(frame.firstPaintDone());
         QVERIFY(frame.firstRunOfVersion());
+        // The first run opens the user's own copy of the introduction folder.
+        QVERIFY(frame.findChildren<QMdiSubWindow*>().size() == 1);
+        QVERIFY(std::filesystem::exists(settingsDirectory() + "/TARNINTR.trn"));
         QVERIFY(!waitCursorShown);
         QCOMPARE(settingsFile().read(sectionInit, keyVersionName).value_or(""),
                  std::string(programVersionName));
