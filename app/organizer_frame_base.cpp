@@ -253,13 +253,16 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     if (preparedMaximized) {
         window->showMaximized();
     } else {
-        // The default place of a new child: three quarters of the client area, so that an
-        // editor, which has no size of its own, shows its text, one caption height further
-        // down and right than the one before (eight steps, then from the top again).
-        const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        const int place = int(client->subWindowList().size() - 1) % 8;
-        window->setGeometry(
-            QRect(QPoint(place * step, place * step), client->viewport()->size() * 3 / 4));
+        // A child without a size of its own (the text file editor) opens at three
+        // quarters of the client area, one caption height further down and right than the
+        // one before (eight steps, then from the top again).
+        if (!widget->sizeHint().isValid()) {
+            const int step =
+                window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+            const int place = int(client->subWindowList().size() - 1) % 8;
+            window->setGeometry(
+                QRect(QPoint(place * step, place * step), client->viewport()->size() * 3 / 4));
+        }
         window->show();
     }
     client->setActiveSubWindow(window);
