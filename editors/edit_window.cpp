@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -71,13 +72,17 @@ public:
         const QString raw = editor_.document()->toRawText();
         const int first = starts.front();
         const int end = starts.back() + length;
-        QString stretch;
-        stretch.reserve(qsizetype(end - first) +
-                        qsizetype(starts.size()) * (replacement.size() - length));
+        // Written through the buffer: appending two pieces per match costs more than
+        // the rest of the edit.
+        QString stretch(qsizetype(end - first) +
+                            qsizetype(starts.size()) * (replacement.size() - length),
+                        Qt::Uninitialized);
+        QChar* to = stretch.data();
+        const QChar* text = raw.constData();
         int from = first;
         for (int start : starts) {
-            stretch += QStringView(raw).mid(from, start - from);
-            stretch += replacement;
+            to = std::copy(text + from, text + start, to);
+            to = std::copy(replacement.cbegin(), replacement.cend(), to);
             from = start + length;
         }
         const int newLength = crLfLength(raw) -

@@ -32,6 +32,28 @@ std::function<void()>& mouseMoveHook() {
     return hook;
 }
 
+// The font with text shaping left out where the script does not need it: the texts are
+// Latin, where shaping only adds kerning and ligatures, and laying out a long line with
+// it costs several times as much.
+QFont unshaped(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+// True when the widget text can be held in Windows-1252. Most texts are plain ASCII
+// with line breaks, which is checked without converting them.
+bool widgetTextFitsAnsi(QStringView text) {
+    bool plain = true;
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        plain &= units[i] < 0x80 || units[i] == u'\u2029';
+    if (plain)
+        return true;
+    QString copy = text.toString();
+    copy.replace(QChar::ParagraphSeparator, u'\n');
+    return fitsAnsi(copy.toStdString());
+}
+
 // The widget's selected text with "\n" line breaks.
 QString plainSelection(const QTextCursor& cursor) {
     QString text = cursor.selectedText();
@@ -77,7 +99,15 @@ TEditorControl::TEditorControl(TEditWindow* window, QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     tryFix2_ = readFlag(keyTryFix2);
+    setFont(unshaped(font()));
     connect(document(), &QTextDocument::contentsChange, this, &TEditorControl::onContentsChange);
+}
+
+void TEditorControl::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // Whatever font the editor is given is laid out without needless shaping.
+    if (event->type() == QEvent::FontChange && !(font().styleStrategy() & QFont::PreferNoShaping))
+        setFont(unshaped(font()));
 }
 
 void TEditorControl::setMouseMoveHook(std::function<void()> hook) {
@@ -209,19 +239,29 @@ int TEditorControl::roomFor(int selectedLength) const {
 
 void TEditorControl::replaceSelectionLimited(const QString& widgetText) {
     QTextCursor cursor = textCursor();
-    replaceLimited(cursor, widgetText);
+    replaceLimited(cursor, widgetText, crLfLength(cursor.selectedText()));
 }
 
-void TEditorControl::replaceLimited(QTextCursor& cursor, const QString& widgetText) {
-    const int room = roomFor(crLfLength(cursor.selectedText()));
+void TEditorControl::replaceLimited(QTextCursor& cursor, const QString& widgetText,
+                                    int selectedLength) {
+    const int room = roomFor(selectedLength);
     QString piece = widgetText;
     const bool cut = crLfLength(piece) > room;
     if (cut)
         piece.truncate(toWidgetPosition(piece, room));
     cursor.insertText(piece);
+    if (scrollBeforeCaret_)
+        scrollToLineOf(cursor.position());
     setTextCursor(cursor);
     if (cut)
         reportTextLimit();
+}
+
+void TEditorControl::scrollToLineOf(int position) {
+    QScrollBar* bar = verticalScrollBar();
+    const int lineHeight = std::max(1, fontMetrics().height());
+    const int visible = std::max(1, viewport()->height() / lineHeight);
+    bar->setValue(firstVisibleLineFor(visualLineOf(position), bar->value(), visible));
 }
 
 void TEditorControl::InsertText(const QString& text, bool splitLines) {
@@ -233,7 +273,16 @@ void TEditorControl::InsertTextOver(int start, int end, const QString& text) {
     cursor.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
     cursor.setPosition(std::clamp(end, 0, document()->characterCount() - 1),
                        QTextCursor::KeepAnchor);
+    // The view's updates are held while the caret moves: the view is first scrolled to
+    // the caret's line, which then needs only the lines of that view laid out instead
+    // of every line between the old view and the caret. The paint lays out the rest.
+    QWidget* view = viewport();
+    const bool updating = view->updatesEnabled();
+    view->setUpdatesEnabled(false);
+    scrollBeforeCaret_ = true;
     insertOver(cursor, text, false);
+    scrollBeforeCaret_ = false;
+    view->setUpdatesEnabled(updating);
 }
 
 void TEditorControl::insertOver(QTextCursor cursor, const QString& text, bool splitLines) {
@@ -251,19 +300,21 @@ void TEditorControl::insertOver(QTextCursor cursor, const QString& text, bool sp
         }
     }
     insertStart_ = cursor.selectionStart();
+    const int selectedLength =
+        keptCopy ? crLfLength(replacedText_) : crLfLength(cursor.selectedText());
 
     QTextCursor group(document());
     group.beginEditBlock();
     const QString widgetText = toWidgetText(text);
     if (splitLines && !widgetText.isEmpty()) {
         const QStringList pieces = widgetText.split(u'\n', Qt::SkipEmptyParts);
-        replaceLimited(cursor, pieces.isEmpty() ? QString() : pieces.first());
+        replaceLimited(cursor, pieces.isEmpty() ? QString() : pieces.first(), selectedLength);
         for (qsizetype i = 1; i < pieces.size(); ++i) {
             typeEnter();
             replaceSelectionLimited(pieces[i]);
         }
     } else {
-        replaceLimited(cursor, widgetText);
+        replaceLimited(cursor, widgetText, selectedLength);
     }
     group.endEditBlock();
     ownUndo_ = keptCopy;
@@ -305,16 +356,15 @@ void TEditorControl::onContentsChange(int position, int removed, int added) {
         hasReplacedText_ = false;
         replacedText_.clear();
     }
-    if (added > 0) {
-        QTextCursor inserted(document());
-        const int end = std::min(position + added, document()->characterCount() - 1);
-        inserted.setPosition(std::clamp(position, 0, end));
-        inserted.setPosition(end, QTextCursor::KeepAnchor);
-        if (!fitsAnsi(plainSelection(inserted).toStdString()))
-            emit nonAnsiTextEntered();
-    }
+    if (added <= 0)
+        return;
+    const QString raw = document()->toRawText();
+    const qsizetype from = std::clamp<qsizetype>(position, 0, raw.size());
+    if (!widgetTextFitsAnsi(
+            QStringView(raw).mid(from, std::min<qsizetype>(added, raw.size() - from))))
+        emit nonAnsiTextEntered();
     // Every way in is checked before it inserts; this catches whatever is left.
-    if (added > 0 && textLength() > limit_) {
+    if (crLfLength(raw) > limit_) {
         trimFrom_ = position;
         trimTo_ = position + added;
         if (!trimPending_) {

@@ -114,6 +114,7 @@ signals:
     void textLimitReached();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -126,8 +127,11 @@ private:
     void onContentsChange(int position, int removed, int added);
     void typeEnter();
     void replaceSelectionLimited(const QString& text);
-    // Replaces the cursor's selection, cut at the limit; the cursor becomes the widget's.
-    void replaceLimited(QTextCursor& cursor, const QString& text);
+    // Replaces the cursor's selection (selectedLength CR LF characters), cut at the
+    // limit; the cursor becomes the widget's.
+    void replaceLimited(QTextCursor& cursor, const QString& text, int selectedLength);
+    // Scrolls by the editor's rule so that the line holding the widget position shows.
+    void scrollToLineOf(int position);
     void insertOver(QTextCursor cursor, const QString& text, bool splitLines);
     int limitedLength() const;
     int roomFor(int selectedLength) const;
@@ -153,6 +157,8 @@ private:
     int trimFrom_ = 0;
     int trimTo_ = 0;
     bool tryFix2_ = false;
+    // Set while InsertTextOver edits: the view scrolls to the caret before it moves.
+    bool scrollBeforeCaret_ = false;
     // A left press withheld because it activated the window.
     bool pressWithheld_ = false;
     QPointF withheldPos_;

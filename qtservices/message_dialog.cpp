@@ -1,16 +1,12 @@
 #include "qtservices/message_dialog.h"
 
 #include "core/messages.h"
-#include "qtservices/dialog_units.h"
-#include "qtservices/message_pictures.h"
 #include "qtservices/qt_dialog_service.h"
+#include "qtservices/resource_controls.h"
 #include "resources/dialog_resources.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -21,23 +17,6 @@ namespace {
 
 constexpr int belowRequestedTop = 30;
 constexpr std::uint16_t cannotShowMessagesText = 172;
-
-QPlainTextEdit* makeEdit(QWidget* parent, unsigned style) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setReadOnly(style & editReadOnly);
-    edit->setLineWrapMode(style & editMultiLine ? QPlainTextEdit::WidgetWidth
-                                                : QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(style & editVScrollBar ? Qt::ScrollBarAlwaysOn
-                                                            : Qt::ScrollBarAlwaysOff);
-    QPalette palette = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, QColor(192, 192, 192));
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    edit->setPalette(palette);
-    return edit;
-}
 
 QString bodyText(const DialogRequest& request) {
     auto body = request.fields.find(messageBodyId);
@@ -67,61 +46,11 @@ QDialog* makeMessageDialog(const DialogRequest& request, QWidget* owner) {
 TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogRequest& request,
                                QWidget* owner)
     : QDialog(owner), requestedTop(request.requestedTop) {
-    setFont(QFont(QString::fromLatin1(resource.fontFace), resource.fontPoints));
-    buildControls(resource);
+    buildResourceControls(*this, resource, [this](int id) { done(id); });
+    edit = qobject_cast<QPlainTextEdit*>(findControl(this, messageBodyId));
     setWindowTitle(QString::fromUtf8(request.title.data(), qsizetype(request.title.size())));
     if (edit)
         edit->setPlainText(bodyText(request));
-}
-
-void TMessageDialog::buildControls(const DialogResource& resource) {
-    const QSize base = dialogBaseUnits(font());
-    setFixedSize(dialogUnitsToPixels(QRect(0, 0, resource.width, resource.height), base).size());
-    QWidget* firstButton = nullptr;
-    for (const ControlResource& control : resource.controls) {
-        const QRect area =
-            dialogUnitsToPixels(QRect(control.x, control.y, control.width, control.height), base);
-        QWidget* widget = nullptr;
-        switch (control.kind) {
-        case ControlKind::ShadedGroup:
-        case ControlKind::ShadeLine: {
-            auto* frame = new QFrame(this);
-            frame->setFrameShape(control.kind == ControlKind::ShadeLine ? QFrame::HLine
-                                                                        : QFrame::Box);
-            frame->setFrameShadow(QFrame::Sunken);
-            widget = frame;
-            break;
-        }
-        case ControlKind::Picture: {
-            auto* picture = new QLabel(this);
-            picture->setPixmap(messagePicture(control.id, qMin(area.width(), area.height())));
-            picture->setAlignment(Qt::AlignCenter);
-            widget = picture;
-            break;
-        }
-        case ControlKind::Edit:
-            edit = makeEdit(this, control.style);
-            widget = edit;
-            break;
-        case ControlKind::PushButton:
-        case ControlKind::DefaultButton: {
-            auto* button = new QPushButton(QString::fromUtf8(control.text), this);
-            const int code = control.id;
-            connect(button, &QPushButton::clicked, this, [this, code] { done(code); });
-            if (control.kind == ControlKind::DefaultButton) {
-                button->setDefault(true);
-                firstButton = button;
-            }
-            widget = button;
-            break;
-        }
-        }
-        widget->setGeometry(area);
-        if (control.id != 0)
-            setControlId(widget, control.id);
-    }
-    if (firstButton)
-        firstButton->setFocus();
 }
 
 void TMessageDialog::reject() {

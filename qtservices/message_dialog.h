@@ -32,7 +32,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildControls(const DialogResource& resource);
     void placeAtRequestedTop();
     void checkScrollBar();
 

@@ -31,17 +31,25 @@ constexpr ControlResource questionControls[] = {
     {2, ControlKind::PushButton, 130, 83, 37, 22, "Cancel"},
 };
 
+constexpr ControlResource searchCancelControls[] = {
+    {searchCancelTextId, ControlKind::Text, 10, 8, 140, 20,
+     "Press 'Cancel' to stop the search/replace operation at any time."},
+    {searchCancelButtonId, ControlKind::DefaultButton, 61, 34, 37, 22, "Cancel"},
+};
+
 constexpr DialogResource dialogResources[] = {
     {"ERRORMSG", 4, 197, 125, "Arial", 8, errorControls},
     {"INFOMSG", 9, 197, 112, "Arial", 8, infoControls},
     {"YESNOMSG", 18, 197, 112, "Arial", 8, questionControls},
+    {searchCancelDialogName, 0, 160, 62, "Arial", 8, searchCancelControls, "Search/Replace"},
 };
 
 } // namespace
 
 const DialogResource* findDialogResource(std::string_view name) {
     for (const DialogResource& resource : dialogResources)
-        if (name == resource.name || name == std::to_string(resource.number))
+        if (name == resource.name ||
+            (resource.number != 0 && name == std::to_string(resource.number)))
             return &resource;
     return nullptr;
 }

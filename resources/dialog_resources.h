@@ -14,6 +14,7 @@ enum class ControlKind {
     Edit,          // edit control
     PushButton,    // push button ending the dialog with its id
     DefaultButton, // the default push button
+    Text,          // static text, wrapped at the control's width
 };
 
 // Style flags of edit controls.
@@ -32,11 +33,12 @@ struct ControlResource {
 
 struct DialogResource {
     const char* name;
-    int number;
+    int number; // 0 for a resource known by its name only
     int width, height;
     const char* fontFace;
     int fontPoints;
     std::span<const ControlResource> controls;
+    const char* caption = "";
 };
 
 // Control id of the body text of the message dialogs.
@@ -45,6 +47,10 @@ inline constexpr int messageBodyId = 101;
 inline constexpr int questionPictureId = 902;
 inline constexpr int errorPictureId = 903;
 inline constexpr int informationPictureId = 904;
+// The modeless dialog of a replace of all occurrences: its text and its Cancel button.
+inline constexpr const char* searchCancelDialogName = "SEARCHREPLCANCEL";
+inline constexpr int searchCancelTextId = 101;
+inline constexpr int searchCancelButtonId = 2;
 
 // The resource of that name ("ERRORMSG") or number ("4"), or nullptr.
 const DialogResource* findDialogResource(std::string_view name);

@@ -155,11 +155,24 @@ private slots:
         window->handleCommand(editcmd::replace);
         QCOMPARE(text(*window), expected);
         QCOMPARE(ed->textCursor().position(), int(expected.size()));
+        // The view ends on the caret, far below where it was, and paints again.
+        QVERIFY(ed->viewport()->rect().intersects(ed->cursorRect()));
+        QVERIFY(ed->viewport()->updatesEnabled());
         window->handleCommand(editcmd::undo);
         QCOMPARE(text(*window), before);
         window->handleCommand(editcmd::undo);
         QCOMPARE(text(*window), expected);
         checkScript();
+    }
+
+    // A font the user picks keeps the layout without needless shaping that long texts
+    // rely on.
+    void editorFontIsLaidOutWithoutShaping() {
+        TEditorControl* ed = window->editor();
+        QVERIFY(ed->font().styleStrategy() & QFont::PreferNoShaping);
+        ed->setFont(QFont(u"Liberation Mono"_qs, 14));
+        QVERIFY(ed->font().styleStrategy() & QFont::PreferNoShaping);
+        QCOMPARE(ed->font().pointSize(), 14);
     }
 
     // A result past the text limit is replaced match by match, each insertion cut as

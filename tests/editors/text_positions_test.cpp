@@ -49,6 +49,27 @@ TEST(TextPositions, TextFormsConvert) {
     EXPECT_EQ(toWidgetText(toCrLfText(u"\n\nx\n")), u"\n\nx\n"_qs);
 }
 
+// Long texts are counted in blocks of units: a break or a pair at any place, near a
+// block's end or in the tail, counts as it does alone.
+TEST(TextPositions, BreaksAndPairsCountAtEveryPlaceOfALongText) {
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const struct {
+        QString piece;
+        int crLfWidth;
+    } pieces[] = {{u"\n"_qs, 2}, {QString(QChar::ParagraphSeparator), 2}, {pair, 1}};
+    for (const auto& p : pieces)
+        for (int at = 0; at < 40; ++at) {
+            const QString text = QString(at, u'x') + p.piece + QString(39 - at, u'y');
+            const int whole = int(text.size());
+            EXPECT_EQ(crLfLength(text), 39 + p.crLfWidth) << at;
+            EXPECT_EQ(toCrLfPosition(text, at), at) << at;
+            EXPECT_EQ(toCrLfPosition(text, at + int(p.piece.size())), at + p.crLfWidth) << at;
+            EXPECT_EQ(toCrLfPosition(text, whole), crLfLength(text)) << at;
+        }
+    // More breaks than one column's count can hold before it is added up.
+    EXPECT_EQ(crLfLength(QString(300'001, u'\n')), 600'002);
+}
+
 TEST(TextPositions, PrefixWithinLimitNeverSplitsABreakOrPair) {
     EXPECT_EQ(toWidgetPosition(u"ab\ncd", 3), 2);
     EXPECT_EQ(toWidgetPosition(u"ab\ncd", 4), 3);

@@ -6,9 +6,11 @@
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
+#include "qtservices/search_cancel_dialog.h"
 #include "resources/dialog_resources.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QEnterEvent>
@@ -285,6 +287,55 @@ private slots:
         QVERIFY(!progress->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(watched.isNull());
+        uiHooks() = UiHooks{};
+    }
+
+    // The cancel dialog of a replace of all occurrences: its button, Escape and closing
+    // it each stop a worker loop at the poll that delivers them, while the frame goes on
+    // taking input; ending the operation takes the dialog away.
+    void searchCancelDialogStopsTheLongOperation() {
+        QWidget frame;
+        frame.setGeometry(100, 100, 400, 300);
+        frame.show();
+        installQtUiHooks(&frame);
+        const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
+            {"button", [](QDialog* d) { clickButton(d, searchCancelButtonId); }},
+            {"escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+            {"close", [](QDialog* d) { d->close(); }},
+        };
+        for (const auto& [way, action] : ways) {
+            beginLongOperation("Searching for text...");
+            QPointer<QDialog> dialog = openSearchCancelDialog(&frame);
+            QVERIFY2(dialog, way);
+            QCOMPARE(progressDialog.data(), dialog.data());
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!dialog->isModal());
+            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(dialog->windowTitle(), u"Search/Replace"_qs);
+            auto* text = qobject_cast<QLabel*>(findControl(dialog, searchCancelTextId));
+            QVERIFY(text);
+            QCOMPARE(text->text(),
+                     u"Press 'Cancel' to stop the search/replace operation at any time."_qs);
+
+            bool frameReached = false;
+            QTimer::singleShot(0, &frame, [&frameReached] { frameReached = true; });
+            QVERIFY2(!pollLongOperation(), way);
+            QVERIFY(frameReached);
+            QTimer::singleShot(0, dialog, [action = action, dialog] { action(dialog); });
+            QVERIFY2(pollLongOperation(), way);
+            QVERIFY(!longOperationRunning);
+            QVERIFY(progressDialog.isNull());
+            QVERIFY(!dialog->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(dialog.isNull(), way);
+        }
+        // Left over after its operation ended, its button simply takes it away.
+        QPointer<QDialog> stray = openSearchCancelDialog(&frame);
+        progressDialog.clear();
+        clickButton(stray, searchCancelButtonId);
+        QVERIFY(!cancelRequested);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(stray.isNull());
         uiHooks() = UiHooks{};
     }
 

@@ -127,6 +127,9 @@ TEST(DialogResources, FoundByNumberAndUnknownNamesGiveNothing) {
     EXPECT_EQ(findDialogResource("errormsg"), nullptr);
     EXPECT_EQ(findDialogResource("5"), nullptr);
     EXPECT_EQ(findDialogResource(""), nullptr);
+    // A resource known by its name only has no number to be found by.
+    ASSERT_NE(findDialogResource("SEARCHREPLCANCEL"), nullptr);
+    EXPECT_EQ(findDialogResource("0"), nullptr);
 }
 
 } // namespace

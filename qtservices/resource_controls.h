@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace tarn {
+
+struct DialogResource;
+
+// Builds the controls of a dialog resource on dialog: the resource's font and fixed
+// size, each control at its place (dialog units) with its id. A push button calls
+// pressed with its id; the default button is the dialog's default and takes the focus.
+void buildResourceControls(QDialog& dialog, const DialogResource& resource,
+                           const std::function<void(int id)>& pressed);
+
+} // namespace tarn
