@@ -117,6 +117,14 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.removeRecentFile = [this](const std::string& path) { removeRecentFile(path); };
     services.windowLimitAllows = [this] { return windowLimitAllows(); };
+    services.hostChild = [this](TMdiChild* child, const QRect& rect) {
+        prepareChild(child);
+        createChild();
+        if (QMdiSubWindow* window = child->subWindow();
+            window && rect.isValid() && !window->isMaximized())
+            window->setGeometry(rect);
+    };
+    services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     services.pushJump = [this](const std::string& file, const std::string& target,
                                std::int16_t kind,
                                std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };

@@ -30,6 +30,7 @@ private:
 
 TFolderDocument::TFolderDocument() : listener_(std::make_unique<DictionaryListener>(*this)) {
     data_.fileName = untitledName;
+    data_.header = TFolderHeader::forNewFolder(newFolderDefaults().data());
     data_.topics.setListener(listener_.get());
     data_.topics.setUserOrder(data_.header.userOrder != 0);
 }

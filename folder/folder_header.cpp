@@ -146,6 +146,18 @@ std::array<std::uint8_t, TFolderHeader::defaultsSize> TFolderHeader::builtInDefa
     return out;
 }
 
+std::array<std::uint8_t, TFolderHeader::defaultsSize>& newFolderDefaults() {
+    static std::array<std::uint8_t, TFolderHeader::defaultsSize> defaults =
+        TFolderHeader::builtInDefaults();
+    return defaults;
+}
+
+void changeNewFolderDefaults(const std::function<void(TFolderHeader&)>& change) {
+    TFolderHeader header = TFolderHeader::forNewFolder(newFolderDefaults().data());
+    change(header);
+    newFolderDefaults() = header.defaults();
+}
+
 TFolderHeader TFolderHeader::forNewFolder(const std::uint8_t* defaults88) {
     std::array<std::uint8_t, size> full{};
     if (defaults88)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -113,5 +114,11 @@ struct TFolderHeader {
 
     bool operator==(const TFolderHeader&) const = default;
 };
+
+// The program-wide defaults for new folders (the first 88 bytes of a header), the
+// built-in ones until the program state file or a folder's command changes them.
+std::array<std::uint8_t, TFolderHeader::defaultsSize>& newFolderDefaults();
+// Changes fields of the new-folder defaults (what lies beyond the 88 bytes is dropped).
+void changeNewFolderDefaults(const std::function<void(TFolderHeader&)>& change);
 
 } // namespace tarn

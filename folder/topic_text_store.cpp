@@ -293,12 +293,15 @@ std::string writeNewWorkingFile(TFolderDocument& folder, std::string_view text) 
     return writeWorkingFile(folder, nullptr, text);
 }
 
-void removeWorkingFiles(TFolderDocument& folder) {
+void removeWorkingFiles(TFolderDocument& folder, const std::function<void()>& betweenTopics) {
     TTopicDictionary& topics = folder.topics();
     for (int i = 0; i < topics.listCount(); ++i) {
         const std::string* store = topics.textStoreNameAt(i);
-        if (store && !store->empty() && (*store)[0] != '~')
+        if (store && !store->empty() && (*store)[0] != '~') {
             ::unlink(store->c_str());
+            if (betweenTopics)
+                betweenTopics();
+        }
     }
     topics.clear();
 }

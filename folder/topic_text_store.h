@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,6 +141,7 @@ bool makeWorkingFile(TFolderDocument& folder, std::string_view topicName, bool c
 std::string writeNewWorkingFile(TFolderDocument& folder, std::string_view text);
 
 // Deletes the working file of every topic, then empties the topic dictionary.
-void removeWorkingFiles(TFolderDocument& folder);
+// betweenTopics, when given, runs after each file deleted (a window lets its events run).
+void removeWorkingFiles(TFolderDocument& folder, const std::function<void()>& betweenTopics = {});
 
 } // namespace tarn

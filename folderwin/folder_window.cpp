@@ -2,51 +2,219 @@
 
 #include "app/mdi/frame_services.h"
 #include "core/ansi_text.h"
+#include "core/busy_state.h"
 #include "core/general_options.h"
+#include "core/messages.h"
 #include "core/paths.h"
+#include "core/settings.h"
+#include "folder/folder_registries.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
+#include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"
 
-#include <QListWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QToolButton>
+#include <algorithm>
+#include <optional>
 
 namespace tarn {
 namespace {
 
-int& liveWindows() {
-    static int count = 0;
-    return count;
+constexpr int textCount = 45;
+constexpr int textRestoringDesktop = 241;
+constexpr const char* defaultEditorFace = "Times New Roman";
+constexpr int defaultEditorPoints = 12;
+constexpr int screenPixelsPerInch = 96;
+
+std::vector<TFolderWindow*>& liveWindows() {
+    static std::vector<TFolderWindow*> windows;
+    return windows;
+}
+
+// The one bold 10-point "Arial" of the count labels, made by the first folder window and
+// dropped with the last.
+std::optional<QFont>& sharedLabelFont() {
+    static std::optional<QFont> font;
+    return font;
+}
+
+// The pictures of the move buttons: an arrow up or down, with a bar for top and bottom,
+// and a question mark for the explanation.
+QIcon moveButtonIcon(int id) {
+    QPixmap picture(16, 12);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const bool up = id == moveUpButtonId || id == moveToTopButtonId;
+    if (id == explainMovingButtonId) {
+        painter.setPen(Qt::black);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("?"));
+        return QIcon(picture);
+    }
+    QPainterPath arrow;
+    if (up) {
+        arrow.moveTo(8, 2);
+        arrow.lineTo(14, 10);
+        arrow.lineTo(2, 10);
+    } else {
+        arrow.moveTo(2, 2);
+        arrow.lineTo(14, 2);
+        arrow.lineTo(8, 10);
+    }
+    arrow.closeSubpath();
+    painter.drawPath(arrow);
+    if (id == moveToTopButtonId)
+        painter.drawRect(2, 0, 12, 2);
+    if (id == moveToBottomButtonId)
+        painter.drawRect(2, 10, 12, 2);
+    return QIcon(picture);
+}
+
+QString moveButtonName(int id) {
+    switch (id) {
+    case moveUpButtonId:
+        return QStringLiteral("Move selected topics up");
+    case moveDownButtonId:
+        return QStringLiteral("Move selected topics down");
+    case moveToTopButtonId:
+        return QStringLiteral("Move selected topics to top");
+    case moveToBottomButtonId:
+        return QStringLiteral("Move selected topics to bottom");
+    default:
+        return QStringLiteral("How to move topics");
+    }
+}
+
+QString fromAnsi(const std::string& text) {
+    return QString::fromStdString(ansiToUtf8(text));
 }
 
 } // namespace
 
+TFolderWindowHooks& folderWindowHooks() {
+    static TFolderWindowHooks hooks;
+    return hooks;
+}
+
 TFolderWindow::TFolderWindow(QWidget* parent, const std::string& fileName,
                              const std::string& workingDirectory)
-    : PVMDIChild(parent), document_(fileName.empty() ? std::make_unique<TFolderDocument>()
-                                                     : std::make_unique<TFolderDocument>(fileName)),
-      topicList_(new QListWidget(this)) {
-    ++liveWindows();
+    : PVMDIChild(parent),
+      document_(fileName.empty() ? std::make_unique<TFolderDocument>()
+                                 : std::make_unique<TFolderDocument>(fileName)) {
+    liveWindows().push_back(this);
     setObjectName(windowClassName());
+    setChildKind(folderWindowKind);
+    loadKindMenu("OrgdirMenu", 5);
     document_->setRegistryValue(this);
+    document_->setObserver(this);
     if (!workingDirectory.empty())
         document_->workingDirectory().adopt(workingDirectory);
     connectDocumentHooks();
-    topicList_->setObjectName(QStringLiteral("topicList"));
-    topicList_->setAccessibleName(tr("List of topics"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(topicList_);
+    createControls();
     updateCaption();
     openingPosted_ = true;
     postPrivateMessage(this, deferredStartupMessage);
 }
 
 TFolderWindow::~TFolderWindow() {
-    --liveWindows();
+    // The editors of the folder go first (they refer to its topics), then the list,
+    // which reads the dictionary's keys, then the working files.
+    for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this)) {
+        if (QMdiSubWindow* window = editor->subWindow())
+            delete window;
+        else
+            delete editor;
+    }
+    delete list_;
+    list_ = nullptr;
+    removeWorkingFiles(*document_, [] { flushPaintMessages(); });
+    document_.reset();
+    auto& windows = liveWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    if (windows.empty())
+        sharedLabelFont().reset();
+}
+
+QSize TFolderWindow::sizeHint() const {
+    const QSize base = dialogBaseUnits(font());
+    return {base.width() * 60, base.height() * 18};
 }
 
 int TFolderWindow::windowCount() {
-    return liveWindows();
+    return int(liveWindows().size());
+}
+
+TFolderWindow* TFolderWindow::ownerOfList(const void* list) {
+    for (TFolderWindow* window : liveWindows())
+        if (window->list_ && static_cast<const void*>(window->list_) == list)
+            return window;
+    return nullptr;
+}
+
+void TFolderWindow::createControls() {
+    frameBox_ = new QGroupBox(this);
+    frameBox_->setObjectName(QStringLiteral("frameBox"));
+    countLabel_ = new QLabel(this);
+    countLabel_->setObjectName(QStringLiteral("countLabel"));
+    if (!sharedLabelFont()) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(10);
+        font.setBold(true);
+        sharedLabelFont() = font;
+    }
+    countLabel_->setFont(*sharedLabelFont());
+    list_ = new TTopicListBox(document_->topics(), *this, this);
+    list_->setObjectName(QStringLiteral("topicList"));
+    const int ids[] = {moveUpButtonId, moveDownButtonId, moveToTopButtonId, moveToBottomButtonId,
+                       explainMovingButtonId};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new QToolButton(this);
+        const int id = ids[i];
+        button->setObjectName(QStringLiteral("button%1").arg(id));
+        button->setIcon(moveButtonIcon(id));
+        button->setAccessibleName(moveButtonName(id));
+        button->setToolTip(moveButtonName(id));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, [this, id] {
+            if (!allowsChanges())
+                return;
+            switch (id) {
+            case moveUpButtonId:
+                moveSelectedTopics(MoveKind::up);
+                break;
+            case moveDownButtonId:
+                moveSelectedTopics(MoveKind::down);
+                break;
+            case moveToTopButtonId:
+                moveSelectedTopics(MoveKind::toTop);
+                break;
+            case moveToBottomButtonId:
+                moveSelectedTopics(MoveKind::toBottom);
+                break;
+            default:
+                infoBox(applicationName, "%s", loadText(179));
+                break;
+            }
+        });
+        buttons_[i] = button;
+    }
+    refreshCountLabel();
+    updateMoveButtons();
+    setFocusProxy(list_);
 }
 
 void TFolderWindow::connectDocumentHooks() {
@@ -62,11 +230,33 @@ void TFolderWindow::connectDocumentHooks() {
     hooks.captionChanged = [this] { updateCaption(); };
     hooks.topicCountChanged = [this] {
         if (loaded_)
-            showTopicNames();
+            refreshCountLabel();
     };
+    hooks.handInEditorTexts = [this] { return handInEditorTexts(); };
+    hooks.handInEditorText = [](void* editor, bool close) {
+        return static_cast<TTopicEditWindow*>(editor)->writeForStore(close);
+    };
+    hooks.closeTopicEditors = [this] { return closeTopicEditors(); };
+    hooks.storeListState = [this] { storeListState(); };
     // The window closes once the failed open has returned to the event loop.
     hooks.closeWindow = [this] { QTimer::singleShot(0, this, [this] { shutDown(); }); };
 }
+
+bool TFolderWindow::allowsChanges() const {
+    return loaded_ && !programBusy();
+}
+
+int TFolderWindow::tabSize() const {
+    const int size = document_->header().tabSize;
+    return size > 0 ? size : defaultTabSize;
+}
+
+bool TFolderWindow::remembersTopicWindows() const {
+    const TFolderHeader& header = document_->header();
+    return header.openAtLastPosition != 0 || header.openOnTop != 0 || header.restoreDesktop != 0;
+}
+
+// ---- Messages ----
 
 bool TFolderWindow::event(QEvent* event) {
     if (event->type() == PrivateMessageEvent::eventType()) {
@@ -85,58 +275,134 @@ qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
             openDocument();
         }
         return 0;
+    case refreshTopicCountMessage:
+        refreshCountLabel();
+        return 0;
+    case continueSearchMessage:
+        continueSearch();
+        return 0;
     case saveMessage:
-        return save() ? 0 : 1;
+        if (document_->untitled())
+            activateSelf();
+        return saveCommand() ? 0 : 1;
+    case clearSearchHandedOverMessage:
+        searchHandedOver_ = false;
+        return 0;
     case setCaptionMessage:
         updateCaption();
         return 0;
     default:
+        // Topic drops and file drops: their handling comes with drag and drop.
         return 0;
     }
 }
 
-void TFolderWindow::openDocument() {
-    if (!document_->openFolderDocument())
-        return; // the document has reported the failure and asked the window to close
-    updateCaption();
-    showTopicNames();
-    document_->topics().resetDesktopState();
-    loaded_ = true;
-    if (!pendingTopic_.empty()) {
-        const std::string topic = pendingTopic_;
-        pendingTopic_.clear();
-        openTopic(topic, 0);
-    }
+void TFolderWindow::focusInEvent(QFocusEvent* event) {
+    PVMDIChild::focusInEvent(event);
+    list_->setFocus();
 }
 
-void TFolderWindow::showTopicNames() {
-    topicList_->clear();
-    for (const VTopic* topic : document_->topics().list())
-        topicList_->addItem(QString::fromStdString(ansiToUtf8(topic->name())));
-}
-
-void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
-    if (loaded_)
-        openTopic(topic, value);
-    else
-        pendingTopic_ = topic.substr(0, 255);
-}
-
-void TFolderWindow::openTopic(const std::string& topic, int) {
-    // Until topics open in editors, going to a topic selects it in the list; the caret
-    // position meant for its editor is dropped so no other window takes it.
-    caretPositionToApply = -1;
-    const int index = document_->topics().listIndexOf(utf8ToAnsi(topic));
-    if (index < 0)
+void TFolderWindow::mousePressEvent(QMouseEvent* event) {
+    if (programBusy() || !loaded_)
         return;
-    topicList_->setCurrentRow(index);
-    topicList_->scrollToItem(topicList_->item(index));
+    // A click on the explanation button's place acts as that button, even when the
+    // button is covered.
+    if (event->button() == Qt::LeftButton &&
+        buttons_[4]->geometry().contains(event->position().toPoint())) {
+        buttons_[4]->click();
+        return;
+    }
+    PVMDIChild::mousePressEvent(event);
 }
+
+void TFolderWindow::activated() {
+    if (lastRect_.isNull())
+        lastRect_ = subWindow() ? subWindow()->geometry() : geometry();
+    updateMoveButtons();
+}
+
+void TFolderWindow::activateSelf() {
+    if (frameServices().activateChild)
+        frameServices().activateChild(this);
+    else if (QMdiSubWindow* window = subWindow())
+        window->raise();
+}
+
+// ---- Layout and placement ----
+
+void TFolderWindow::resizeEvent(QResizeEvent* event) {
+    PVMDIChild::resizeEvent(event);
+    QMdiSubWindow* window = subWindow();
+    if (window && window->isMinimized())
+        return;
+    layOutControls();
+    if (window && !window->isMaximized() && pendingNormalRect_.isValid()) {
+        const QRect rect = pendingNormalRect_;
+        pendingNormalRect_ = QRect();
+        window->setGeometry(rect);
+    }
+    storeRectangle();
+}
+
+void TFolderWindow::moveEvent(QMoveEvent* event) {
+    PVMDIChild::moveEvent(event);
+    storeRectangle();
+}
+
+void TFolderWindow::storeRectangle() {
+    QMdiSubWindow* window = subWindow();
+    if (!window || window->isMinimized() || window->isMaximized() || !loaded_)
+        return;
+    const QRect rect = window->geometry();
+    if (rect == lastRect_)
+        return;
+    lastRect_ = rect;
+    document_->setDesktopChanged();
+}
+
+void TFolderWindow::layOutControls() {
+    const QSize base = dialogBaseUnits(font());
+    const int bx = base.width();
+    const int by = base.height();
+    const int w = width();
+    const int h = height();
+    frameBox_->setGeometry(2 * bx, by, w - 21 * bx / 4, h - 15 * by / 8);
+    countLabel_->setGeometry(4 * bx, 5 * by / 4, w - 34 * bx / 4, by);
+    const int listHeight = h - 30 * by / 8;
+    list_->setGeometry(3 * bx, 5 * by / 2, w - 29 * bx / 4, listHeight);
+    buttons_[4]->setGeometry(w - 14 * bx / 4, by, 14 * bx / 4, by);
+    const int x = w - 11 * bx / 4;
+    const int bw = 9 * bx / 4;
+    const int bh = 9 * by / 8;
+    const int top = 5 * by / 2;
+    const int upY = top + (listHeight - 2 * bh - by / 2) / 2;
+    buttons_[2]->setGeometry(x, top, bw, bh);
+    buttons_[0]->setGeometry(x, upY, bw, bh);
+    buttons_[1]->setGeometry(x, upY + bh + by / 4, bw, bh);
+    buttons_[3]->setGeometry(x, top + listHeight - bh, bw, bh);
+}
+
+void TFolderWindow::updateMoveButtons() {
+    const bool up = commandState(foldercmd::moveUp).enabled;
+    const bool down = commandState(foldercmd::moveDown).enabled;
+    buttons_[0]->setEnabled(up);
+    buttons_[2]->setEnabled(up);
+    buttons_[1]->setEnabled(down);
+    buttons_[3]->setEnabled(down);
+}
+
+void TFolderWindow::refreshCountLabel() {
+    const QString text = QString::fromUtf8(formatText(textCount, list_->itemCount()));
+    countLabel_->setText(text);
+    countLabel_->setAccessibleName(text);
+}
+
+// ---- Caption ----
 
 QString TFolderWindow::caption() const {
     const TFolderHeader& header = document_->header();
     if (!header.folderTitle.empty())
-        return QString::fromStdString(ansiToUtf8(header.folderTitle.str()));
+        return fromAnsi(header.folderTitle.str());
     const std::string& name = document_->fileName();
     const bool nameOnly =
         !document_->untitled() && generalOptions().hasFlag(flagNoPathInFolderTitles);
@@ -147,14 +413,115 @@ void TFolderWindow::updateCaption() {
     setWindowTitle(caption());
 }
 
-bool TFolderWindow::save() {
-    if (document_->untitled()) {
-        if (QWidget* window = subWindow())
-            window->raise();
-        return document_->saveFolderAs();
-    }
-    return document_->saveFolder(document_->fileName(), true);
+// ---- Opening ----
+
+void TFolderWindow::openDocument() {
+    list_->SetInteractive(false);
+    if (!document_->openFolderDocument())
+        return; // the document has reported the failure and asked the window to close
+    list_->SetInteractive(true);
+    if (document_->header().listHScroll != 0)
+        list_->EnableHScroll();
+    if (list_->itemCount() > 0)
+        list_->selectOnlyItem(0);
+    updateCaption();
+    finishOpening();
 }
+
+void TFolderWindow::createEditorFont() {
+    TFolderHeader& header = document_->header();
+    TLogFont& logFont = header.editorFont;
+    const std::string face = logFont.faceName.str();
+    if (face.empty()) {
+        // The program's default topic editor font, stored for the folder.
+        const int height = -(defaultEditorPoints * screenPixelsPerInch / 72);
+        editorFont_ = QFont(QString::fromLatin1(defaultEditorFace));
+        editorFont_.setPixelSize(-height);
+        return;
+    }
+    editorFont_ = QFont(fromAnsi(face));
+    if (logFont.height != 0)
+        editorFont_.setPixelSize(logFont.height < 0 ? -logFont.height : logFont.height);
+    else
+        editorFont_.setPointSize(header.editorFontPoints > 0 ? header.editorFontPoints
+                                                             : defaultEditorPoints);
+    if (logFont.weight > 0)
+        editorFont_.setWeight(QFont::Weight(std::clamp(int(logFont.weight), 100, 900)));
+    editorFont_.setItalic(logFont.italic != 0);
+    editorFont_.setUnderline(logFont.underline != 0);
+    editorFont_.setStrikeOut(logFont.strikeOut != 0);
+}
+
+void TFolderWindow::finishOpening() {
+    createEditorFont();
+    TFolderHeader& header = document_->header();
+    if (header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily ||
+        readFlag(keyNoRestoreFolder)) {
+        if (header.restoreDesktop != 0)
+            document_->setDesktopChanged();
+        header.restoreDesktop = 0;
+    }
+    if (header.restoreDesktop != 0)
+        restoreDesktop();
+    else
+        document_->topics().resetDesktopState();
+    refreshCountLabel();
+    updateMoveButtons();
+    setAcceptDrops(true);
+    frameBox_->setAcceptDrops(true);
+    loaded_ = true;
+    if (!pendingTopic_.empty()) {
+        const std::string topic = pendingTopic_;
+        pendingTopic_.clear();
+        openTopic(topic, pendingValue_);
+    }
+}
+
+void TFolderWindow::restoreDesktop() {
+    desktopRestoring_ = true;
+    TTopicDictionary& topics = document_->topics();
+    beginLongOperation(loadText(textRestoringDesktop));
+    list_->deselectAll();
+    for (int i = 0; i < list_->itemCount(); ++i)
+        if (topics.stateFlagsAt(i) & TTopicRecord::editorWasOpen)
+            list_->setItemSelected(i, true);
+    openSelectedTopics();
+    bool cancelled = !longOperationRunning || pollLongOperation();
+    if (!cancelled) {
+        list_->deselectAll();
+        for (int i = 0; i < list_->itemCount(); ++i) {
+            const std::uint16_t flags = topics.stateFlagsAt(i);
+            if (flags & TTopicRecord::selectedInList)
+                list_->setItemSelected(i, true);
+            if (flags & TTopicRecord::topOfList) {
+                list_->setCaretItem(i);
+                list_->setTopIndex(i);
+            }
+        }
+    }
+    endLongOperation();
+    topics.resetDesktopState();
+    desktopRestoring_ = false;
+    const std::string active = document_->header().activeTopic.str();
+    const VTopic* key = active.empty() ? nullptr : topics.findKey(active);
+    if (TTopicEditWindow* editor = key ? editorOf(*key) : nullptr) {
+        if (frameServices().activateChild)
+            frameServices().activateChild(editor);
+    } else {
+        activateSelf();
+    }
+}
+
+void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
+    if (loaded_) {
+        openTopic(topic, value);
+    } else {
+        pendingTopic_ = topic.substr(0, 255);
+        pendingValue_ = value;
+    }
+}
+
+// ---- Closing ----
 
 bool TFolderWindow::canClose() {
     if (document_->forceClose() || !document_->opened())
@@ -162,9 +529,127 @@ bool TFolderWindow::canClose() {
     return document_->canCloseFolder();
 }
 
-void TFolderWindow::focusInEvent(QFocusEvent* event) {
-    PVMDIChild::focusInEvent(event);
-    topicList_->setFocus();
+bool TFolderWindow::closeTopicEditors() {
+    for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this)) {
+        if (!editor->canClose())
+            return false;
+        editor->shutDown();
+    }
+    return true;
+}
+
+bool TFolderWindow::handInEditorTexts() {
+    for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this))
+        if (!editor->writeForStore(false))
+            return false;
+    return true;
+}
+
+void TFolderWindow::storeListState() {
+    TTopicDictionary& topics = document_->topics();
+    for (int index : list_->selectedItems())
+        topics.setStateFlagsAt(index, TTopicRecord::selectedInList);
+    const int top = list_->GetTopIndex();
+    if (top >= 0)
+        topics.setStateFlagsAt(top, TTopicRecord::topOfList);
+}
+
+// ---- The list's owner ----
+
+bool TFolderWindow::topicOpen(const VTopic& topic) {
+    return editorOf(topic) != nullptr;
+}
+
+bool TFolderWindow::topicSized(const VTopic& topic) {
+    return topic.info && topic.info->record.windowPositionSet();
+}
+
+TopicDropTarget TFolderWindow::dropTargetFor(QWidget* widget) {
+    TopicDropTarget target;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* folder = qobject_cast<TFolderWindow*>(w)) {
+            target.kind = TopicDropTarget::folderWindow;
+            target.receiver = folder;
+            return target;
+        }
+        if (auto* editor = qobject_cast<TTopicEditWindow*>(w)) {
+            target.kind = TopicDropTarget::editor;
+            target.receiver = editor;
+            return target;
+        }
+        if (qobject_cast<QMdiArea*>(w)) {
+            target.kind = TopicDropTarget::programWindow;
+            return target;
+        }
+    }
+    return target;
+}
+
+void TFolderWindow::refreshTopicCount() {
+    refreshCountLabel();
+    updateMoveButtons();
+}
+
+void TFolderWindow::listDoubleClicked() {
+    if (programBusy() || !loaded_)
+        return;
+    if (list_->selectedCount() == 1 && folderWindowHooks().pushJump) {
+        std::string name;
+        list_->GetItemText(list_->firstSelected(), name);
+        folderWindowHooks().pushJump(document_->fileName(), name, 1, -1);
+    }
+    openSelectedTopics(true);
+}
+
+void TFolderWindow::rightButtonPressed(QPoint) {
+    // The topic popup menu comes with drag and drop and the clipboard.
+}
+
+void TFolderWindow::topicsReordered() {
+    document_->setModified();
+    updateMoveButtons();
+}
+
+void TFolderWindow::selectionChanged() {
+    updateMoveButtons();
+}
+
+// ---- Reading and writing ----
+
+void TFolderWindow::processPendingEvents() {
+    // Paint events only, and not for every topic: a large folder reads much faster.
+    if (++pollsSinceRead_ % 256 == 0)
+        flushPaintMessages();
+}
+
+void TFolderWindow::headerRead(TFolderData& folder) {
+    const TFolderHeader& header = folder.header;
+    list_->setListFontPoints(header.listFontSize > 0 ? header.listFontSize : 10);
+    updateCaption();
+    const TWindowRect& rect = header.windowRect;
+    QMdiSubWindow* window = subWindow();
+    if (!window || rect.isNotSet() || rect.width <= 0 || rect.height <= 0)
+        return;
+    const QRect wanted(rect.x, rect.y, rect.width, rect.height);
+    if (window->isMinimized() || window->isMaximized())
+        pendingNormalRect_ = wanted;
+    else
+        window->setGeometry(wanted);
+}
+
+void TFolderWindow::showReadProgress(TFolderData&, int) {
+    flushPaintMessages();
+}
+
+void TFolderWindow::updateWindowRect(TFolderData& folder) {
+    QMdiSubWindow* window = subWindow();
+    if (!window)
+        return;
+    const QRect rect = window->isMinimized() || window->isMaximized()
+                           ? (lastRect_.isNull() ? window->normalGeometry() : lastRect_)
+                           : window->geometry();
+    folder.header.windowRect = {std::int16_t(rect.x()), std::int16_t(rect.y()),
+                                std::int16_t(rect.width()), std::int16_t(rect.height())};
 }
 
 } // namespace tarn

@@ -2,18 +2,102 @@
 
 #include "app/mdi/pvmdi_child.h"
 #include "folder/folder_document.h"
+#include "folderwin/logic/block_move.h"
+#include "folderwin/topic_list_owner.h"
 
+#include <QFont>
+#include <QRect>
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QListWidget;
+class QGroupBox;
+class QLabel;
+class QToolButton;
 
 namespace tarn {
 
-// The folder window (kind 0, class "TarnShelf"): one folder document shown in an MDI
-// child. It owns the document, opens it in its deferred start-up, shows the caption and
-// the topic names, saves for Save All and closes through the document's close questions.
-class TFolderWindow : public PVMDIChild {
+class TFolderWindow;
+class TTopicEditWindow;
+class TTopicListBox;
+
+// Command numbers of the folder window.
+namespace foldercmd {
+inline constexpr int save = 103;
+inline constexpr int saveAs = 104;
+inline constexpr int addTopic = 107;
+inline constexpr int openSelected = 108;
+inline constexpr int deleteSelected = 109;
+inline constexpr int renameTopic = 110;
+inline constexpr int printSelected = 111;
+inline constexpr int printAll = 112;
+inline constexpr int close = 115;
+inline constexpr int printList = 116;
+inline constexpr int saveSelectedToText = 117;
+inline constexpr int nextTopic = 118;
+inline constexpr int previousTopic = 119;
+inline constexpr int goBackOnJumpChain = 120;
+inline constexpr int showInViewer = 122;
+inline constexpr int forceWordWrap = 130;
+inline constexpr int selectAll = 132;
+inline constexpr int copyNames = 135;
+inline constexpr int sortedList = 136;
+inline constexpr int moveUp = 137;
+inline constexpr int moveDown = 138;
+inline constexpr int moveToTop = 139;
+inline constexpr int moveToBottom = 140;
+inline constexpr int wordCount = 142;
+inline constexpr int enlargeFont = 144;
+inline constexpr int reduceFont = 145;
+inline constexpr int horizontalScrolling = 146;
+inline constexpr int copyJump = 147;
+inline constexpr int copyReference = 148;
+inline constexpr int listStatus = 149;
+inline constexpr int selectBeginningWith = 150;
+inline constexpr int selectContaining = 151;
+inline constexpr int exportSelected = 172;
+inline constexpr int importTopics = 173;
+inline constexpr int importWholeFiles = 175;
+inline constexpr int folderOptions = 191;
+inline constexpr int resetSizes = 192;
+inline constexpr int distributable = 195;
+inline constexpr int keepOnTop = 198;
+inline constexpr int topicPopup = 250;
+inline constexpr int copyContents = 24321;
+inline constexpr int pasteNewTopic = 24322;
+inline constexpr int find = 24326;
+inline constexpr int replace = 24327;
+inline constexpr int findNext = 24328;
+} // namespace foldercmd
+
+// Ids of the move buttons.
+inline constexpr int moveUpButtonId = 300;
+inline constexpr int moveDownButtonId = 301;
+inline constexpr int moveToTopButtonId = 302;
+inline constexpr int moveToBottomButtonId = 303;
+inline constexpr int explainMovingButtonId = 304;
+
+// What the folder windows ask of the jump machinery, which is built elsewhere. An empty
+// hook does nothing and reports success.
+struct TFolderWindowHooks {
+    // Records a place on the jump chain: file, target (topic name), kind, caret.
+    std::function<void(const std::string& file, const std::string& target, int kind, int caret)>
+        pushJump;
+    // Whether the jump chain is empty (Go Back is grayed then).
+    std::function<bool()> jumpChainEmpty;
+    // Follows a link topic ("~~JUMPFILE ", "~~JUMPTRN ", "~~JUMPTXT "); false when it
+    // is to be opened for editing instead.
+    std::function<bool(TFolderWindow& folder, int listIndex)> followLinkTopic;
+};
+TFolderWindowHooks& folderWindowHooks();
+
+// The folder window (kind 0, class "TarnShelf", menu OrgdirMenu): one folder document in
+// an MDI child, its topic list inside a frame with the count label above it and the five
+// move buttons beside it, and the topic commands of the folder menu. It owns the
+// document; the topic editors of its topics belong to it.
+class TFolderWindow : public PVMDIChild, public TTopicListOwner, public TFolderFileObserver {
     Q_OBJECT
 public:
     // fileName: the folder file, or empty for a new untitled folder. workingDirectory: the
@@ -25,41 +109,144 @@ public:
     static QString windowClassName() { return QStringLiteral("TarnShelf"); }
 
     TFolderDocument& document() { return *document_; }
+    const TFolderDocument& document() const { return *document_; }
+    TTopicListBox& topicList() { return *list_; }
     // Opening and the finishing steps are done.
     bool loaded() const { return loaded_; }
+    // Loaded and the program not busy: commands may change the folder.
+    bool allowsChanges() const;
+    bool desktopRestoring() const { return desktopRestoring_; }
+    // The font and tab size of the folder's topic editors.
+    const QFont& editorFont() const { return editorFont_; }
+    int tabSize() const;
+    // The folder keeps topic windows' places (open at last position or the desktop).
+    bool remembersTopicWindows() const;
 
     // A topic to go to once the folder has opened (a jump from the command line, a DDE
     // request or another window), or at once when it is open already.
     void setPendingTopic(const std::string& topic, int value);
-    void openTopic(const std::string& topic, int value);
+    // Goes to the topic: its editor is opened (or brought forward) and takes
+    // caretPositionToApply when that is set. False when there is no such topic.
+    bool openTopic(const std::string& topic, int value);
+    // Opens the editor of the topic at the list index or brings its editor forward; the
+    // editor, or null when none could be opened.
+    TTopicEditWindow* openTopicEditor(int index, bool ignoreCaret = false);
+    // The open editor of a topic, or null.
+    TTopicEditWindow* editorOf(const VTopic& topic) const;
+
+    // A list command for an editor's topic (see the topic editor's commands).
+    void topicCommand(const VTopic* key, int command);
+    // The topic's list item is drawn again (its picture changes).
+    void redrawTopic(const VTopic* key);
+    // The last topic window rectangle, for "Open topics on top of previous topics".
+    void setLatestTopicRect(const QRect& rect);
 
     // The caption: the folder title when set, else the file name (without its directory
     // when the option for folder titles asks so).
     QString caption() const;
     void updateCaption();
+    void refreshCountLabel();
 
+    // The folder's commands, also callable directly.
+    void addTopicCommand(bool pasteIntoEditor = false);
+    // fromList: the list's double click or Enter started it (link topics are followed).
+    void openSelectedTopics(bool fromList = false);
+    // ask: false for the second half of a move by drag and drop.
+    void deleteSelectedTopics(bool ask = true);
+    void renameTopicCommand();
+    void moveSelectedTopics(MoveKind kind);
+    void toggleSortedList();
+    // 135, 147, 148 for the selected topics, or for the one topic given.
+    void copyTopicTexts(int command, const VTopic* only = nullptr);
+    void wordCountCommand();
+    void showListStatus();
+    void forceWordWrapCommand();
+    void resetToDefaultSizes();
+    void changeListFontSize(int delta);
+    void toggleHorizontalScrolling();
+    void showTopicPopup();
+    void showInViewer(const VTopic* topic = nullptr);
+    bool saveCommand();
+    bool saveAsCommand();
+
+    // The folder-wide search (folder_window_search.cpp).
+    void searchCommand(int command);
+    void continueSearch();
+    bool searchHandedOver() const { return searchHandedOver_; }
+    void setSearchHandedOver(bool on) { searchHandedOver_ = on; }
+
+    // The MDI child's answers.
+    bool handlesCommand(int id) const override;
+    CommandState commandState(int id) const override;
+    void runCommand(int id) override;
     bool canClose() override;
     qintptr sendMessage(int message, quintptr wParam, qintptr lParam) override;
+    void activated() override;
+
+    // A new window's size: room for a dozen topics.
+    QSize sizeHint() const override;
 
     // Live folder windows.
     static int windowCount();
+    // The live folder window whose topic list this is, or null.
+    static TFolderWindow* ownerOfList(const void* list);
+
+    // TTopicListOwner
+    QWidget* folderWindow() override { return this; }
+    bool topicOpen(const VTopic& topic) override;
+    bool topicSized(const VTopic& topic) override;
+    TopicDropTarget dropTargetFor(QWidget* widget) override;
+    void refreshTopicCount() override;
+    void listDoubleClicked() override;
+    void rightButtonPressed(QPoint pos) override;
+    void topicsReordered() override;
+    void selectionChanged() override;
+
+    // TFolderFileObserver
+    void processPendingEvents() override;
+    void headerRead(TFolderData& folder) override;
+    void showReadProgress(TFolderData& folder, int lastIndex) override;
+    void updateWindowRect(TFolderData& folder) override;
 
 protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void openDocument();
+    void createControls();
     void connectDocumentHooks();
-    // The topic names in list order; kept in one place so the list widget can change.
-    void showTopicNames();
-    bool save();
+    void openDocument();
+    void finishOpening();
+    void createEditorFont();
+    void restoreDesktop();
+    void layOutControls();
+    void updateMoveButtons();
+    void storeRectangle();
+    void activateSelf();
+    // Selects only the topic given by an editor; its list index, -1 when not listed.
+    int selectOnly(const VTopic* key);
+    bool closeTopicEditors();
+    bool handInEditorTexts();
+    void storeListState();
 
     std::unique_ptr<TFolderDocument> document_;
-    QListWidget* topicList_;
+    TTopicListBox* list_ = nullptr;
+    QGroupBox* frameBox_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    std::array<QToolButton*, 5> buttons_{};
+    QFont editorFont_;
     std::string pendingTopic_;
+    int pendingValue_ = 0;
+    QRect lastRect_;
+    QRect pendingNormalRect_;
+    int pollsSinceRead_ = 0;
     bool loaded_ = false;
     bool openingPosted_ = false;
+    bool desktopRestoring_ = false;
+    bool searchHandedOver_ = false;
 };
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,11 +10,18 @@
 // reports success.
 namespace tarn {
 
+class TMdiChild;
+
 struct TFrameServices {
     std::function<void(const std::string& path, const std::string& label)> addRecentFile;
     std::function<void(const std::string& path)> removeRecentFile;
     // True when one more window may open (text 91 otherwise).
     std::function<bool()> windowLimitAllows;
+    // Puts a new child into the frame (as prepareChild and createChild do), at the
+    // rectangle when it is valid, and shows it.
+    std::function<void(TMdiChild* child, const QRect& rect)> hostChild;
+    // Restores (when minimized), activates and focuses a child.
+    std::function<void(TMdiChild* child)> activateChild;
     // The jump chain: records a place (file, topic or "OPENTXTWIN", kind 0 for a caret
     // and 1 for a topic selected in a list, the caret or -1); whether it is empty (Go Back
     // is grayed then; an empty hook counts as empty); Go Back on Jump Chain.

@@ -6,6 +6,8 @@ const std::vector<const MenuResource*>& menuResources() {
     static const std::vector<const MenuResource*> menus = {
         &frameMenuResource(),
         &textViewMenuResource(),
+        &orgDirMenuResource(),
+        &orgEditMenuResource(),
     };
     return menus;
 }
@@ -14,6 +16,7 @@ const std::vector<const AcceleratorResource*>& acceleratorResources() {
     static const std::vector<const AcceleratorResource*> tables = {
         &frameAccelerators(),
         &textViewAccelerators(),
+        &orgEditAccelerators(),
     };
     return tables;
 }

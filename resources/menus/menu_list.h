@@ -12,6 +12,9 @@ const MenuResource& frameMenuResource();
 const AcceleratorResource& frameAccelerators();
 const MenuResource& textViewMenuResource();
 const AcceleratorResource& textViewAccelerators();
+const MenuResource& orgDirMenuResource();
+const MenuResource& orgEditMenuResource();
+const AcceleratorResource& orgEditAccelerators();
 
 const std::vector<const MenuResource*>& menuResources();
 const std::vector<const AcceleratorResource*>& acceleratorResources();

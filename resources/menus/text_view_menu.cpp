@@ -33,31 +33,8 @@ const MenuResource& textViewMenuResource() {
 }
 
 const AcceleratorResource& textViewAccelerators() {
-    static const AcceleratorResource table{"TextViewMenu",
-                                           3,
-                                           {
-                                               {Qt::ALT | Qt::Key_M, 250},
-                                               {Qt::CTRL | Qt::Key_O, 102},
-                                               {Qt::SHIFT | Qt::Key_Delete, 24320},
-                                               {Qt::CTRL | Qt::Key_Insert, 24321},
-                                               {Qt::SHIFT | Qt::Key_Insert, 24322},
-                                               {Qt::ALT | Qt::Key_Backspace, 24325},
-                                               {Qt::Key_F3, 24328},
-                                               {Qt::CTRL | Qt::Key_F, 24326},
-                                               {Qt::CTRL | Qt::Key_S, 24333},
-                                               {Qt::CTRL | Qt::Key_W, 130},
-                                               {Qt::CTRL | Qt::Key_P, 112},
-                                               {Qt::CTRL | Qt::Key_T, 113},
-                                               {Qt::Key_F11, 24338},
-                                               {Qt::Key_F10, 210},
-                                               {Qt::Key_F4, 134},
-                                               {Qt::Key_F5, 133},
-                                               {Qt::Key_F6, 142},
-                                               {Qt::CTRL | Qt::Key_N, 101},
-                                               {Qt::Key_F7, 143},
-                                               {Qt::CTRL | Qt::Key_A, 132},
-                                               {Qt::CTRL | Qt::Key_R, 121},
-                                           }};
+    static const AcceleratorResource table{"TextViewMenu", 3,
+                                           withKeys(editorKeys(), {{Qt::CTRL | Qt::Key_R, 121}})};
     return table;
 }
 

@@ -14,6 +14,8 @@
 #include "editors/text_view_window.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
@@ -28,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,10 +60,13 @@ QStringList menuTitles(QMainWindow& frame) {
 }
 
 QStringList topicNames(TFolderWindow* window) {
-    auto* list = window->findChild<QListWidget*>(QStringLiteral("topicList"));
+    TTopicListBox& list = window->topicList();
     QStringList names;
-    for (int i = 0; list && i < list->count(); ++i)
-        names << list->item(i)->text();
+    for (int i = 0; i < list.itemCount(); ++i) {
+        std::string name;
+        list.GetItemText(i, name);
+        names << QString::fromStdString(name);
+    }
     return names;
 }
 
@@ -94,7 +98,7 @@ private slots:
 
     void commandTableAndMenusAgree() {
         // Every item of every menu names a command of the table.
-        for (const char* name : {"FrameMenu", "TextViewMenu"}) {
+        for (const char* name : {"FrameMenu", "TextViewMenu", "OrgdirMenu", "OrgeditMenu"}) {
             const MenuResource* menu = findMenuResource(name);
             QVERIFY(menu);
             std::vector<int> ids;
@@ -104,7 +108,10 @@ private slots:
                          qPrintable(QString("%1 in %2").arg(id).arg(name)));
         }
         QCOMPARE(findMenuResource("FRAMEMENU"), findMenuResource("FrameMenu"));
-        QVERIFY(!findMenuResource("OrgdirMenu"));
+        QCOMPARE(findMenuResource("ORGDIRMENU")->number, 3);
+        // The folder windows keep the frame's table; the topic windows have their own.
+        QVERIFY(!findAcceleratorResource("OrgdirMenu"));
+        QCOMPARE(findAcceleratorResource("ORGEDITMENU")->number, 2);
         QCOMPARE(findAcceleratorResource("framemenu")->number, 1);
     }
 
@@ -127,11 +134,13 @@ private slots:
         QTest::keyClick(text->editor(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(dialogs.satisfied());
 
-        // A folder window has no menu of its own yet: the frame's menu and keys stay.
+        // A folder window shows its own menu and keeps the frame's keys.
         f.dispatchCommand(framecmd::newFolder);
         QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
         QCOMPARE(folderWindow()->windowTitle(), QString("Untitled"));
-        QCOMPARE(f.currentKind(), -1);
+        QCOMPARE(f.currentKind(), int(folderWindowKind));
+        QCOMPARE(menuTitles(f), (QStringList{"&File", "&Edit", "&Search", "&Jump", "&Options",
+                                             "&Window", "&Help"}));
         QCOMPARE(f.currentAccelerators(), std::string_view("FrameMenu"));
         // Its keys work: Ctrl+N opens another folder window.
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
@@ -298,8 +307,10 @@ private slots:
         writeFolder(work, "other.trn", {"One", "Two"});
         QVERIFY(f.openJumpTarget("other.trn::Two", work + "/base.trn"));
         QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
-        auto* list = folderWindow()->findChild<QListWidget*>("topicList");
-        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(folderWindow()->topicList().firstSelected(), 1);
+        // The topic opens in its editor.
+        QCOMPARE(f.topicWindowCount(), 1);
+        QCOMPARE(f.currentChild()->childWidget()->windowTitle(), QString("Two"));
     }
 
     void commandLineOpensFolderTopicWithCaret() {
@@ -310,7 +321,11 @@ private slots:
         QTRY_VERIFY(frame->startupComplete());
         QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
         QCOMPARE(folderWindow()->windowTitle(), QString::fromStdString(path));
-        QCOMPARE(folderWindow()->findChild<QListWidget*>("topicList")->currentRow(), 2);
+        QCOMPARE(folderWindow()->topicList().firstSelected(), 2);
+        // Gamma's editor took the caret.
+        auto* editor = static_cast<TTopicEditWindow*>(frame->currentChild());
+        QCOMPARE(editor->windowTitle(), QString("Gamma"));
+        QCOMPARE(editor->editor()->selectionStart(), 10);
         QCOMPARE(caretPositionToApply, std::int16_t(-1));
     }
 
@@ -454,7 +469,8 @@ private slots:
         const QString directory = THelpViewer::helpDirectory();
         std::vector<std::pair<int, int>> contexts = {{375, -1}, {376, -1},  {258, -1},
                                                      {421, -1}, {5237, -1}, {418, -1}};
-        for (auto [name, kind] : {std::pair{"FrameMenu", -1}, std::pair{"TextViewMenu", 2}}) {
+        for (auto [name, kind] : {std::pair{"FrameMenu", -1}, std::pair{"TextViewMenu", 2},
+                                  std::pair{"OrgdirMenu", 0}, std::pair{"OrgeditMenu", 1}}) {
             std::vector<int> ids;
             collectCommands(findMenuResource(name)->popups, ids);
             for (int id : ids)

@@ -1,0 +1,246 @@
+// The folder window's command table: which ids it carries out, their menu states, and
+// the list commands its topic editors ask for.
+#include "folderwin/folder_window.h"
+
+#include "core/busy_state.h"
+#include "core/general_options.h"
+#include "folderwin/logic/folder_menu_state.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
+
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <array>
+
+namespace tarn {
+namespace {
+
+// Every command the folder window answers for. Those whose work comes with printing,
+// import and export, the folder options, the desktop and drag and drop reach the window
+// and do nothing yet.
+constexpr std::array folderCommands = {
+    foldercmd::save,
+    foldercmd::saveAs,
+    foldercmd::addTopic,
+    foldercmd::openSelected,
+    foldercmd::deleteSelected,
+    foldercmd::renameTopic,
+    foldercmd::printSelected,
+    foldercmd::printAll,
+    foldercmd::close,
+    foldercmd::printList,
+    foldercmd::saveSelectedToText,
+    foldercmd::showInViewer,
+    foldercmd::forceWordWrap,
+    foldercmd::selectAll,
+    foldercmd::copyNames,
+    foldercmd::sortedList,
+    foldercmd::moveUp,
+    foldercmd::moveDown,
+    foldercmd::moveToTop,
+    foldercmd::moveToBottom,
+    foldercmd::wordCount,
+    foldercmd::enlargeFont,
+    foldercmd::reduceFont,
+    foldercmd::horizontalScrolling,
+    foldercmd::copyJump,
+    foldercmd::copyReference,
+    foldercmd::listStatus,
+    foldercmd::selectBeginningWith,
+    foldercmd::selectContaining,
+    foldercmd::exportSelected,
+    foldercmd::importTopics,
+    foldercmd::importWholeFiles,
+    foldercmd::folderOptions,
+    foldercmd::resetSizes,
+    foldercmd::distributable,
+    foldercmd::topicPopup,
+    foldercmd::copyContents,
+    foldercmd::pasteNewTopic,
+    foldercmd::find,
+    foldercmd::replace,
+    foldercmd::findNext,
+};
+
+} // namespace
+
+bool TFolderWindow::handlesCommand(int id) const {
+    return std::find(folderCommands.begin(), folderCommands.end(), id) != folderCommands.end();
+}
+
+CommandState TFolderWindow::commandState(int id) const {
+    FolderMenuFacts facts;
+    facts.count = list_->itemCount();
+    facts.selected = list_->selectedCount();
+    facts.firstSelected = facts.count > 0 && list_->isItemSelected(0);
+    facts.lastSelected = facts.count > 0 && list_->isItemSelected(facts.count - 1);
+    facts.userOrder = document_->topics().userOrder();
+    facts.hasFile = !document_->untitled();
+    facts.openAtLastPosition = document_->header().openAtLastPosition != 0;
+    facts.listFontSize = document_->header().listFontSize;
+    facts.hScroll = list_->hScrollEnabled();
+    facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
+    facts.jumpChainEmpty =
+        !folderWindowHooks().jumpChainEmpty || folderWindowHooks().jumpChainEmpty();
+    if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
+        return {state->enabled, state->checked};
+    return {};
+}
+
+void TFolderWindow::runCommand(int id) {
+    // Save and Close wait for nothing but the folder; everything else needs the folder
+    // loaded and the program idle.
+    if (!loaded_ || (programBusy() && id != foldercmd::findNext))
+        return;
+    switch (id) {
+    case foldercmd::save:
+        saveCommand();
+        break;
+    case foldercmd::saveAs:
+        saveAsCommand();
+        break;
+    case foldercmd::close:
+        if (canClose())
+            shutDown();
+        return;
+    case foldercmd::addTopic:
+        addTopicCommand();
+        break;
+    case foldercmd::openSelected:
+        openSelectedTopics();
+        break;
+    case foldercmd::deleteSelected:
+        deleteSelectedTopics();
+        break;
+    case foldercmd::renameTopic:
+        renameTopicCommand();
+        break;
+    case foldercmd::moveUp:
+        moveSelectedTopics(MoveKind::up);
+        break;
+    case foldercmd::moveDown:
+        moveSelectedTopics(MoveKind::down);
+        break;
+    case foldercmd::moveToTop:
+        moveSelectedTopics(MoveKind::toTop);
+        break;
+    case foldercmd::moveToBottom:
+        moveSelectedTopics(MoveKind::toBottom);
+        break;
+    case foldercmd::sortedList:
+        toggleSortedList();
+        break;
+    case foldercmd::copyNames:
+    case foldercmd::copyJump:
+    case foldercmd::copyReference:
+        copyTopicTexts(id);
+        break;
+    case foldercmd::wordCount:
+        wordCountCommand();
+        break;
+    case foldercmd::listStatus:
+        showListStatus();
+        break;
+    case foldercmd::forceWordWrap:
+        forceWordWrapCommand();
+        break;
+    case foldercmd::resetSizes:
+        resetToDefaultSizes();
+        break;
+    case foldercmd::enlargeFont:
+        changeListFontSize(1);
+        break;
+    case foldercmd::reduceFont:
+        changeListFontSize(-1);
+        break;
+    case foldercmd::horizontalScrolling:
+        toggleHorizontalScrolling();
+        break;
+    case foldercmd::topicPopup:
+        showTopicPopup();
+        break;
+    case foldercmd::showInViewer:
+        this->showInViewer();
+        return;
+    case foldercmd::selectAll:
+        for (int i = 0; i < list_->itemCount(); ++i)
+            list_->setItemSelected(i, true);
+        break;
+    case foldercmd::selectBeginningWith:
+        list_->SelectTopicBeginningWith();
+        break;
+    case foldercmd::find:
+    case foldercmd::replace:
+    case foldercmd::findNext:
+    case foldercmd::selectContaining:
+        searchCommand(id);
+        break;
+    default:
+        // Printing, import and export, the folder options, the desktop and the
+        // clipboard's topic contents: not part of the program yet.
+        break;
+    }
+    updateMoveButtons();
+}
+
+int TFolderWindow::selectOnly(const VTopic* key) {
+    const int index = key ? list_->FindEntry(key) : -1;
+    if (index >= 0) {
+        list_->selectOnlyItem(index);
+        list_->scrollTo(list_->model()->index(index, 0));
+    }
+    return index;
+}
+
+void TFolderWindow::topicCommand(const VTopic* key, int command) {
+    const int index = selectOnly(key);
+    if (index < 0)
+        return;
+    switch (command) {
+    case foldercmd::openSelected:
+        openSelectedTopics();
+        break;
+    case foldercmd::deleteSelected:
+        deleteSelectedTopics();
+        break;
+    case foldercmd::renameTopic:
+        renameTopicCommand();
+        break;
+    case foldercmd::nextTopic:
+    case foldercmd::previousTopic: {
+        const int other = index + (command == foldercmd::nextTopic ? 1 : -1);
+        if (other < 0 || other >= list_->itemCount())
+            return;
+        list_->selectOnlyItem(other);
+        list_->scrollTo(list_->model()->index(other, 0));
+        openSelectedTopics();
+        break;
+    }
+    case foldercmd::copyNames:
+    case foldercmd::copyJump:
+    case foldercmd::copyReference:
+        copyTopicTexts(command, key);
+        break;
+    case foldercmd::exportSelected:
+        // Export comes with import and export of text files.
+        break;
+    default:
+        break;
+    }
+    updateMoveButtons();
+}
+
+void TFolderWindow::redrawTopic(const VTopic* key) {
+    if (!list_ || !key)
+        return;
+    const int index = list_->FindEntry(key);
+    if (index >= 0)
+        list_->viewport()->update(list_->visualRect(list_->model()->index(index, 0)));
+}
+
+void TFolderWindow::setLatestTopicRect(const QRect& rect) {
+    document_->header().lastTopicRect = {std::int16_t(rect.x()), std::int16_t(rect.y()),
+                                         std::int16_t(rect.width()), std::int16_t(rect.height())};
+}
+
+} // namespace tarn

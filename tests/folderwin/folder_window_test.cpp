@@ -1,0 +1,747 @@
+// The folder window and its topic editors in the real frame, offscreen, with dialogs
+// answered by the scripted dialog service: a new user's first folder from start to
+// reopening, the topic commands and their edge cases, menu states, and the editors'
+// naming, saving, closing, browsing and drops.
+#include "app/mdi/frame_services.h"
+#include "app/organizer_frame.h"
+#include "core/busy_state.h"
+#include "core/general_options.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/ui_hooks.h"
+#include "editors/editor_control.h"
+#include "folder/folder_document.h"
+#include "folder/folder_registries.h"
+#include "folder_builder.h"
+#include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
+#include "platform/file_dialog_request.h"
+#include "platform/scripted_dialog_service.h"
+#include "qt_test_main.h"
+#include "qtservices/private_message.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <filesystem>
+
+using namespace tarn;
+
+namespace {
+
+constexpr int inputField = 4090;
+
+std::string writeFolder(const std::string& path, const std::vector<std::string>& topics,
+                        bool userOrder = true) {
+    test::FolderFileDescription description;
+    description.setHeaderWord(60, userOrder ? 1 : 0);
+    for (const std::string& topic : topics)
+        description.addTopic(topic, "text of " + topic + "\r\n");
+    test::writeFile(path, test::buildFolderFile(description));
+    return path;
+}
+
+// The Word Count box with these totals.
+ScriptedAnswer countAnswer(int words, int characters) {
+    ScriptedAnswer answer = scriptedAnswer("INFOMSG", 1, "Counts for selected topics");
+    answer.matches = [words, characters](const DialogRequest& request) {
+        const std::string& body = request.fields.at(101);
+        return body.find("Total number of words = " + std::to_string(words)) != std::string::npos &&
+               body.find("Total size in characters = " + std::to_string(characters)) !=
+                   std::string::npos;
+    };
+    return answer;
+}
+
+ScriptedAnswer nameAnswer(const std::string& name) {
+    return ScriptedAnswer{"32514", 1, {{inputField, name}}, {}, {}};
+}
+
+// What the folder file holds: names in list order with their texts.
+std::vector<std::pair<std::string, std::string>> folderContents(const std::string& path) {
+    TFolderDocument folder(path);
+    std::vector<std::pair<std::string, std::string>> contents;
+    if (!folder.openFolderDocument(FileAccess::readOnly))
+        return contents;
+    for (int i = 0; i < folder.topics().listCount(); ++i) {
+        std::string text;
+        readTopicText(*folder.topics().infoAt(i), folder.folderFile(), path, text);
+        contents.emplace_back(folder.topics().keyAt(i)->name(), text);
+    }
+    return contents;
+}
+
+QStringList listNames(TFolderWindow* window) {
+    QStringList names;
+    TTopicListBox& list = window->topicList();
+    for (int i = 0; i < list.itemCount(); ++i) {
+        std::string name;
+        list.GetItemText(i, name);
+        names << QString::fromStdString(name);
+    }
+    return names;
+}
+
+} // namespace
+
+class FolderWindowTest : public QObject {
+    Q_OBJECT
+    ScriptedDialogService dialogs;
+    std::unique_ptr<ScopedDialogService> scope;
+    std::unique_ptr<TOrganizerFrame> frame;
+    std::string work;
+
+    TOrganizerFrame& started() {
+        frame = std::make_unique<TOrganizerFrame>();
+        frame->resize(900, 700);
+        frame->show();
+        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
+            qFatal("the frame's start-up did not complete");
+        return *frame;
+    }
+
+    // The folder window made last.
+    TFolderWindow* folderWindow() {
+        auto children = frame->childrenOfKind(folderWindowKind);
+        return children.empty() ? nullptr : static_cast<TFolderWindow*>(children.back());
+    }
+
+    TTopicEditWindow* currentEditor() {
+        TMdiChild* child = frame->currentChild();
+        return child && child->childKind() == topicWindowKind
+                   ? static_cast<TTopicEditWindow*>(child)
+                   : nullptr;
+    }
+
+    // A folder window for the file, loaded.
+    TFolderWindow* opened(const std::string& path) {
+        if (!frame->openDocument(path, {}, 0, false))
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return folderWindow() && folderWindow()->loaded(); }))
+            return nullptr;
+        return folderWindow();
+    }
+
+    TFolderWindow* newFolder() {
+        frame->dispatchCommand(framecmd::newFolder);
+        if (!QTest::qWaitFor([this] { return folderWindow() && folderWindow()->loaded(); }))
+            return nullptr;
+        return folderWindow();
+    }
+
+    void select(TFolderWindow* window, std::initializer_list<int> items) {
+        window->topicList().deselectAll();
+        for (int item : items)
+            window->topicList().setItemSelected(item, true);
+    }
+
+private slots:
+    void initTestCase() {
+        bool first = false;
+        checkVersionName(first);
+    }
+    void init() {
+        waitCursorShown = longOperationRunning = cancelRequested = false;
+        caretPositionToApply = -1;
+        generalOptions() = GeneralOptions::defaults();
+        newFolderDefaults() = TFolderHeader::builtInDefaults();
+        dialogs.reset();
+        dialogs.setFailureHandler(
+            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
+        scope = std::make_unique<ScopedDialogService>(&dialogs);
+        work = test::makeScratchDirectory("folderwin");
+        started();
+    }
+    void cleanup() {
+        for (int kind = 0; kind < 3; ++kind)
+            for (TMdiChild* child : frame->childrenOfKind(kind))
+                child->shutDown();
+        QTest::qWait(1);
+        frame.reset();
+        scope.reset();
+        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+    }
+
+    void aNewUsersFirstFolder() {
+        TFolderWindow* window = newFolder();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("Untitled"));
+        // Own order, so that topics can be moved.
+        frame->dispatchCommand(foldercmd::sortedList);
+        QVERIFY(window->document().topics().userOrder());
+
+        dialogs.expect(nameAnswer("Shopping"));
+        frame->dispatchCommand(foldercmd::addTopic);
+        TTopicEditWindow* shopping = currentEditor();
+        QVERIFY(shopping);
+        QCOMPARE(shopping->windowTitle(), QString("Shopping"));
+        QTest::keyClicks(shopping->editor(), "milk");
+        QTest::keyClick(shopping->editor(), Qt::Key_Return);
+        QTest::keyClicks(shopping->editor(), "eggs");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!shopping->editor()->isModified());
+
+        // Another topic from the editor, and a third from the folder window.
+        dialogs.expect(nameAnswer("Alpha"));
+        frame->dispatchCommand(foldercmd::addTopic);
+        QTRY_COMPARE(frame->topicWindowCount(), 2);
+        QTest::keyClicks(currentEditor()->editor(), "first letter");
+        frame->activateChild(window);
+        dialogs.expect(nameAnswer("Beta"));
+        frame->dispatchCommand(foldercmd::addTopic);
+        QCOMPARE(listNames(window), (QStringList{"Shopping", "Alpha", "Beta"}));
+        QCOMPARE(window->findChild<QLabel*>("countLabel")->text(),
+                 QString("List of topics: total 3 topics."));
+
+        // Beta to the top, Alpha renamed, Shopping deleted.
+        frame->activateChild(window);
+        select(window, {2});
+        frame->dispatchCommand(foldercmd::moveToTop);
+        QCOMPARE(listNames(window), (QStringList{"Beta", "Shopping", "Alpha"}));
+        select(window, {2});
+        dialogs.expect(nameAnswer("Apple"));
+        frame->dispatchCommand(foldercmd::renameTopic);
+        QCOMPARE(listNames(window), (QStringList{"Beta", "Shopping", "Apple"}));
+        select(window, {1});
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerYes, "delete topic 'Shopping'"));
+        frame->dispatchCommand(foldercmd::deleteSelected);
+        QCOMPARE(listNames(window), (QStringList{"Beta", "Apple"}));
+        QCOMPARE(window->topicList().firstSelected(), 1);
+        QTRY_COMPARE(frame->topicWindowCount(), 2);
+
+        // Save: a new folder asks for its name; the open editor hands in its text.
+        const std::string path = work + "/first.trn";
+        ScriptedAnswer save;
+        save.resource = filedialog::saveResource;
+        save.fields[filedialog::nameField] = path;
+        dialogs.expect(save);
+        frame->dispatchCommand(foldercmd::save);
+        QVERIFY(!window->document().untitled());
+        QCOMPARE(window->windowTitle(), QString::fromStdString(path));
+        frame->dispatchCommand(foldercmd::close);
+        QTRY_COMPARE(frame->folderWindowCount(), 0);
+        QCOMPARE(frame->topicWindowCount(), 0);
+        QTRY_VERIFY(!openFolders().find(path)); // the window is gone and the file free
+
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"Beta", ""}, {"Apple", "first letter\r\n"}};
+        QCOMPARE(folderContents(path), expected);
+
+        // Reopened, the folder shows the same topics; Apple's editor shows its text.
+        window = opened(path);
+        QVERIFY(window);
+        QCOMPARE(listNames(window), (QStringList{"Beta", "Apple"}));
+        select(window, {1});
+        frame->dispatchCommand(foldercmd::openSelected);
+        QVERIFY(currentEditor());
+        QCOMPARE(currentEditor()->editor()->widgetText(), QString("first letter\n"));
+    }
+
+    void listItemsAndControlsAreNamedForScreenReaders() {
+        TFolderWindow* window = opened(writeFolder(work + "/named.trn", {"Alpha", "B & C"}));
+        QVERIFY(window);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&window->topicList());
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("Alpha"));
+        QCOMPARE(list->child(1)->text(QAccessible::Name), QString("B & C"));
+        auto* label = window->findChild<QLabel*>("countLabel");
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+                 QString("List of topics: total 2 topics."));
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            QVERIFY(
+                !QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty());
+        select(window, {0});
+        window->openSelectedTopics();
+        QTest::keyClicks(currentEditor()->editor(), "x");
+        QAccessibleInterface* text =
+            QAccessible::queryAccessibleInterface(currentEditor()->editor());
+        QVERIFY(text->textInterface());
+        QVERIFY(text->textInterface()
+                    ->text(0, text->textInterface()->characterCount())
+                    .startsWith("xtext of Alpha"));
+        currentEditor()->editor()->setModified(false);
+    }
+
+    void deletingReselects_data() {
+        QTest::addColumn<int>("topics");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("middle of three") << 3 << 1 << 1;
+        QTest::newRow("last of three") << 3 << 2 << 1;
+        QTest::newRow("the only topic") << 1 << 0 << -1;
+    }
+    void deletingReselects() {
+        QFETCH(int, topics);
+        QFETCH(int, deleted);
+        QFETCH(int, selectedAfter);
+        std::vector<std::string> names;
+        for (int i = 0; i < topics; ++i)
+            names.push_back("T" + std::to_string(i));
+        TFolderWindow* window = opened(writeFolder(work + "/del.trn", names));
+        select(window, {deleted});
+        dialogs.expect("YESNOMSG", answerYes);
+        window->deleteSelectedTopics();
+        QCOMPARE(window->topicList().itemCount(), topics - 1);
+        QCOMPARE(window->topicList().firstSelected(), selectedAfter);
+        QVERIFY(window->document().modified());
+    }
+
+    void deletingSeveralAsksOnceAndDeletesTheirWorkingFiles() {
+        TFolderWindow* window = opened(writeFolder(work + "/several.trn", {"A", "B", "C", "D"}));
+        select(window, {1});
+        window->openSelectedTopics();
+        QTest::keyClicks(currentEditor()->editor(), "changed");
+        QVERIFY(currentEditor()->saveTopic());
+        const std::string store = currentEditor()->textStoreName();
+        QVERIFY(std::filesystem::exists(store));
+        select(window, {1, 2});
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "delete selected topics"));
+        window->deleteSelectedTopics();
+        QCOMPARE(window->topicList().itemCount(), 4);
+        dialogs.expect("YESNOMSG", answerYes);
+        window->deleteSelectedTopics();
+        QCOMPARE(listNames(window), (QStringList{"A", "D"}));
+        QCOMPARE(window->topicList().firstSelected(), 1);
+        QVERIFY(!std::filesystem::exists(store));
+        QTRY_COMPARE(frame->topicWindowCount(), 0);
+    }
+
+    void renaming_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("letter case only") << "Plan"
+                                          << "" << QStringList{"Other", "Plan"};
+        QTest::newRow("same name") << "plan"
+                                   << "" << QStringList{"Other", "plan"};
+        QTest::newRow("taken (any case)") << "OTHER"
+                                          << "already exists" << QStringList{"Other", "plan"};
+        QTest::newRow("control character") << "a\tb"
+                                           << "control character" << QStringList{"Other", "plan"};
+        QTest::newRow("blank") << "   "
+                               << "" << QStringList{"Other", "plan"};
+    }
+    void renaming() {
+        QFETCH(QString, newName);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, after);
+        TFolderWindow* window = opened(writeFolder(work + "/ren.trn", {"Other", "plan"}));
+        select(window, {1});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        dialogs.expect(nameAnswer(newName.toStdString()));
+        if (!dialog.isEmpty())
+            dialogs.expect(scriptedAnswer({}, 1, dialog.toStdString()));
+        window->renameTopicCommand();
+        QCOMPARE(listNames(window), after);
+        QCOMPARE(window->topicList().firstSelected(), 1);
+        // The editor follows the name and the text stays.
+        QCOMPARE(editor->windowTitle(), after[1]);
+        QCOMPARE(editor->editor()->widgetText(), QString("text of plan\n"));
+        QCOMPARE(window->document().modified(), after[1] != "plan");
+    }
+
+    void renameNeedsExactlyOneTopic() {
+        TFolderWindow* window = opened(writeFolder(work + "/one.trn", {"A", "B"}));
+        select(window, {0, 1});
+        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "select only one topic"));
+        window->renameTopicCommand();
+        QVERIFY(!frame->commandState(foldercmd::renameTopic).enabled);
+    }
+
+    void addingTopics_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("editors");
+        QTest::newRow("after the selection") << "  New  "
+                                             << "" << QStringList{"A", "New", "B"} << 1;
+        QTest::newRow("link topic not opened") << "~~JUMPFILE x"
+                                               << "" << QStringList{"A", "~~JUMPFILE x", "B"} << 0;
+        QTest::newRow("existing name") << "b"
+                                       << "already exists" << QStringList{"A", "B"} << 0;
+        QTest::newRow("blank") << " \t "
+                               << "" << QStringList{"A", "B"} << 0;
+    }
+    void addingTopics() {
+        QFETCH(QString, typed);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, after);
+        QFETCH(int, editors);
+        TFolderWindow* window = opened(writeFolder(work + "/add.trn", {"A", "B"}));
+        select(window, {0});
+        dialogs.expect(nameAnswer(typed.toStdString()));
+        if (!dialog.isEmpty())
+            dialogs.expect(scriptedAnswer({}, 1, dialog.toStdString()));
+        window->addTopicCommand();
+        QCOMPARE(listNames(window), after);
+        QCOMPARE(frame->topicWindowCount(), editors);
+        if (after.size() == 3)
+            QCOMPARE(window->topicList().firstSelected(), 1);
+    }
+
+    void addingWithTheDatePrefixProposesTheDate() {
+        TFolderWindow* window = newFolder();
+        window->document().header().prefixFlags |= TFolderHeader::prefixDate;
+        window->document().header().noOpenOnAdd = 1;
+        ScriptedAnswer accept = scriptedAnswer("32514", 1);
+        std::string proposal;
+        accept.matches = [&proposal](const DialogRequest& request) {
+            proposal = request.fields.at(inputField);
+            return true;
+        };
+        dialogs.expect(accept);
+        window->addTopicCommand();
+        const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        QCOMPARE(QString::fromStdString(proposal), date + " ");
+        QCOMPARE(listNames(window), QStringList{date});
+        QCOMPARE(frame->topicWindowCount(), 0);
+    }
+
+    void copyCommandsPutTextOnTheClipboard_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("jump with ]") << foldercmd::copyJump << QList<int>{0} << "[~JUMP a\\]b]";
+        QTest::newRow("reference") << foldercmd::copyReference << QList<int>{1} << "[~REF c d]";
+        QTest::newRow("names of two") << foldercmd::copyNames << QList<int>{0, 1} << "a]b\nc d\n";
+    }
+    void copyCommandsPutTextOnTheClipboard() {
+        QFETCH(int, command);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, clipboard);
+        TFolderWindow* window = opened(writeFolder(work + "/copy.trn", {"a]b", "c d"}));
+        window->topicList().deselectAll();
+        for (int item : selected)
+            window->topicList().setItemSelected(item, true);
+        frame->dispatchCommand(command);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    void wordCountIncludesNamesAndOpenTexts() {
+        test::FolderFileDescription description;
+        description.addTopic("Notes", "don't stop\r\n");
+        description.addTopic("Other", "one two\r\n");
+        test::writeFile(work + "/count.trn", test::buildFolderFile(description));
+        TFolderWindow* window = opened(work + "/count.trn");
+        select(window, {0});
+        dialogs.expect(countAnswer(3, 16));
+        frame->dispatchCommand(foldercmd::wordCount);
+        // An open editor's unsaved text counts.
+        select(window, {1});
+        window->openSelectedTopics();
+        QTest::keyClicks(currentEditor()->editor(), "zero ");
+        frame->activateChild(window);
+        dialogs.expect(countAnswer(4, 18));
+        frame->dispatchCommand(foldercmd::wordCount);
+    }
+
+    void listStatusShowsCountsAndFile() {
+        const std::string path = writeFolder(work + "/status.trn", {"A", "B", "C"});
+        TFolderWindow* window = opened(path);
+        select(window, {0, 2});
+        ScriptedAnswer status = scriptedAnswer("INFOMSG", 1, "Folder file: " + path);
+        status.matches = [](const DialogRequest& request) {
+            const std::string& body = request.fields.at(101);
+            return body.find("Total topics:\t3") != std::string::npos &&
+                   body.find("Visible topics:\t1 to 3") != std::string::npos &&
+                   body.find("Selected topics:\t2") != std::string::npos;
+        };
+        dialogs.expect(status);
+        frame->dispatchCommand(foldercmd::listStatus);
+    }
+
+    void menuStatesFollowTheList_data() {
+        QTest::addColumn<bool>("userOrder");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QList<int>>("enabled");
+        QTest::addColumn<QList<int>>("grayed");
+        using L = QList<int>;
+        QTest::newRow("first selected")
+            << true << L{0} << 10 << L{138, 140, 110, 144, 145} << L{137, 139, 192};
+        QTest::newRow("last selected") << true << L{2} << 10 << L{137, 139} << L{138, 140};
+        QTest::newRow("sorted") << false << L{1} << 10 << L{136} << L{137, 138, 139, 140};
+        QTest::newRow("two selected, 8 points")
+            << true << L{0, 1} << 8 << L{109, 147, 144, 195} << L{110, 145};
+        QTest::newRow("18 points, none selected")
+            << true << L{} << 18 << L{145, 149} << L{144, 108, 109, 135};
+    }
+    void menuStatesFollowTheList() {
+        QFETCH(bool, userOrder);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, fontSize);
+        QFETCH(QList<int>, enabled);
+        QFETCH(QList<int>, grayed);
+        TFolderWindow* window =
+            opened(writeFolder(work + "/state.trn", {"A", "B", "C"}, userOrder));
+        window->document().header().listFontSize = std::int16_t(fontSize);
+        window->topicList().deselectAll();
+        for (int item : selected)
+            window->topicList().setItemSelected(item, true);
+        for (int id : enabled)
+            QVERIFY2(frame->commandState(id).enabled, qPrintable(QString::number(id)));
+        for (int id : grayed)
+            QVERIFY2(!frame->commandState(id).enabled, qPrintable(QString::number(id)));
+        QCOMPARE(frame->commandState(foldercmd::sortedList).checked, !userOrder);
+        // The move buttons follow items 137 to 140.
+        QCOMPARE(window->findChild<QToolButton*>("button300")->isEnabled(),
+                 frame->commandState(foldercmd::moveUp).enabled);
+        QCOMPARE(window->findChild<QToolButton*>("button303")->isEnabled(),
+                 frame->commandState(foldercmd::moveToBottom).enabled);
+    }
+
+    void listSettingsChangeTheDesktopOnly() {
+        TFolderWindow* window = opened(writeFolder(work + "/settings.trn", {"A"}));
+        for (int i = 0; i < 12; ++i)
+            frame->dispatchCommand(foldercmd::enlargeFont);
+        QCOMPARE(window->document().header().listFontSize, std::int16_t(18));
+        frame->dispatchCommand(foldercmd::horizontalScrolling);
+        QVERIFY(window->topicList().hScrollEnabled());
+        QVERIFY(frame->commandState(foldercmd::horizontalScrolling).checked);
+        QCOMPARE(window->document().header().listHScroll, std::int16_t(1));
+        QVERIFY(window->document().desktopChanged());
+        QVERIFY(!window->document().modified());
+        // Sorting is a change of the folder, and the default for new folders.
+        frame->dispatchCommand(foldercmd::sortedList);
+        QVERIFY(window->document().modified());
+        QCOMPARE(TFolderHeader::forNewFolder(newFolderDefaults().data()).userOrder,
+                 std::int16_t(0));
+    }
+
+    void forceWordWrapSetsOpenAndClosedTopics() {
+        test::FolderFileDescription description;
+        description.addTopic("Open", "x\r\n");
+        description.addTopic("Closed", "y\r\n");
+        test::writeFile(work + "/wrap.trn", test::buildFolderFile(description));
+        TFolderWindow* window = opened(work + "/wrap.trn");
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(!editor->wordWrap());
+        select(window, {0, 1});
+        dialogs.expect(scriptedAnswer("YESNOMSG", 2)); // Cancel: nothing changes
+        window->forceWordWrapCommand();
+        QVERIFY(!window->document().modified());
+        dialogs.expect("YESNOMSG", answerYes);
+        window->forceWordWrapCommand();
+        QVERIFY(editor->wordWrap());
+        QCOMPARE(window->document().topics().recordAt(1)->wordWrap, std::int16_t(1));
+        QCOMPARE(window->document().header().newTopicWordWrap, std::int16_t(1));
+        QVERIFY(window->document().modified());
+    }
+
+    void moveButtonsAndTheirExplanation() {
+        TFolderWindow* window = opened(writeFolder(work + "/buttons.trn", {"A", "B", "C"}));
+        select(window, {2});
+        window->findChild<QToolButton*>("button300")->click();
+        QCOMPARE(listNames(window), (QStringList{"A", "C", "B"}));
+        window->findChild<QToolButton*>("button302")->click();
+        QCOMPARE(listNames(window), (QStringList{"C", "A", "B"}));
+        QVERIFY(window->document().modified());
+        dialogs.expect(scriptedAnswer("INFOMSG", 1, "move the selected topics by move buttons"));
+        window->findChild<QToolButton*>("button304")->click();
+    }
+
+    void topicEditorNamesFollowTheTextStore() {
+        TFolderWindow* window = opened(writeFolder(work + "/store.trn", {"A", "B"}));
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        const std::string counterName = editor->textStoreName();
+        QCOMPARE(counterName.substr(0, 1), std::string("~"));
+        QCOMPARE(openTopicEditors().find(counterName), static_cast<void*>(editor));
+        QCOMPARE(window->document().topics().infoAt(0)->textStoreName(), counterName);
+        QVERIFY(window->topicOpen(*window->document().topics().keyAt(0)));
+        // Saving moves the text into a working file, which names the editor from then on.
+        QTest::keyClicks(editor->editor(), "new ");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        const std::string working = editor->textStoreName();
+        QVERIFY(working.find(window->document().workingDirectory().path()) == 0);
+        QCOMPARE(openTopicEditors().find(working), static_cast<void*>(editor));
+        QVERIFY(!openTopicEditors().find(counterName));
+        QVERIFY(window->document().modified());
+        // Closing keeps the working file as the topic's text.
+        editor->shutDown();
+        QTRY_COMPARE(frame->topicWindowCount(), 0);
+        QCOMPARE(window->document().topics().infoAt(0)->textStoreName(), working);
+        QTRY_VERIFY(!window->topicOpen(*window->document().topics().keyAt(0)));
+
+        // A topic opened and closed without saving has no text-store name again.
+        select(window, {1});
+        window->openSelectedTopics();
+        TTopicEditWindow* second = currentEditor();
+        QCOMPARE(second->textStoreName().substr(0, 1), std::string("~"));
+        QVERIFY(second->textStoreName() != counterName);
+        QTest::keyClicks(second->editor(), "dropped");
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "Topic \"B\" has changed.  Save?"));
+        QVERIFY(second->canClose());
+        second->shutDown();
+        QTRY_COMPARE(window->document().topics().infoAt(1)->textStoreName(), std::string());
+    }
+
+    void savingQueryOfChangedTopics_data() {
+        QTest::addColumn<bool>("noConfirm");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("yes saves") << false << answerYes << false << "edited text of A\r\n";
+        QTest::newRow("no drops") << false << answerNo << false << "text of A\r\n";
+        QTest::newRow("cancel keeps") << false << answerCancel << true << "";
+        QTest::newRow("no confirmation") << true << 0 << false << "edited text of A\r\n";
+    }
+    void savingQueryOfChangedTopics() {
+        QFETCH(bool, noConfirm);
+        QFETCH(int, answer);
+        QFETCH(bool, stillOpen);
+        QFETCH(QString, textAfter);
+        generalOptions().setFlag(flagNoSaveTopicConfirmation, noConfirm);
+        TFolderWindow* window = opened(writeFolder(work + "/query.trn", {"A"}));
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QTest::keyClicks(editor->editor(), "edited ");
+        if (!noConfirm)
+            dialogs.expect(scriptedAnswer("YESNOMSG", answer, "Topic \"A\" has changed."));
+        const bool closed = editor->canClose();
+        QCOMPARE(closed, !stillOpen);
+        if (stillOpen) {
+            QVERIFY(editor->editor()->isModified());
+            editor->editor()->setModified(false);
+            return;
+        }
+        editor->shutDown();
+        QTRY_COMPARE(frame->topicWindowCount(), 0);
+        std::string text;
+        TFolderDocument& document = window->document();
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(),
+                              document.fileName(), text));
+        QCOMPARE(QString::fromStdString(text), textAfter);
+        QCOMPARE(document.topics().infoAt(0)->textInFolderFile(), answer == answerNo);
+    }
+
+    void nextAndPreviousTopicAreGrayedAtTheEnds() {
+        TFolderWindow* window = opened(writeFolder(work + "/browse.trn", {"A", "B", "C"}));
+        select(window, {0});
+        window->openSelectedTopics();
+        QVERIFY(!frame->commandState(foldercmd::previousTopic).enabled);
+        QVERIFY(frame->commandState(foldercmd::nextTopic).enabled);
+        frame->dispatchCommand(foldercmd::nextTopic);
+        QCOMPARE(currentEditor()->windowTitle(), QString("B"));
+        frame->dispatchCommand(foldercmd::nextTopic);
+        QCOMPARE(currentEditor()->windowTitle(), QString("C"));
+        QVERIFY(!frame->commandState(foldercmd::nextTopic).enabled);
+        frame->dispatchCommand(foldercmd::nextTopic);
+        QCOMPARE(frame->topicWindowCount(), 3);
+        frame->dispatchCommand(foldercmd::previousTopic);
+        QCOMPARE(currentEditor()->windowTitle(), QString("B"));
+        QCOMPARE(window->topicList().firstSelected(), 1);
+    }
+
+    void wordWrapKeepsTextSelectionAndModifiedFlag() {
+        TFolderWindow* window = opened(writeFolder(work + "/ww.trn", {"A"}));
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QTest::keyClicks(editor->editor(), "more ");
+        editor->editor()->setSelection(2, 6);
+        frame->dispatchCommand(topiccmd::wordWrap);
+        QVERIFY(editor->wordWrap());
+        QVERIFY(frame->commandState(topiccmd::wordWrap).checked);
+        QVERIFY(editor->editor()->isModified());
+        QCOMPARE(editor->editor()->selectionStart(), 2);
+        QCOMPARE(editor->editor()->selectionEnd(), 6);
+        QCOMPARE(editor->editor()->widgetText(), QString("more text of A\n"));
+        QCOMPARE(window->document().topics().recordAt(0)->wordWrap, std::int16_t(1));
+        frame->dispatchCommand(topiccmd::autoIndent);
+        QCOMPARE(editor->editor()->autoIndent(), !editor->autoIndent() ? false : true);
+        editor->editor()->setModified(false);
+    }
+
+    void droppedTopicsBecomeJumpStatements() {
+        const std::string saved = writeFolder(work + "/target.trn", {"Here", "There"});
+        TFolderWindow* target = opened(saved);
+        TFolderWindow* untitled = newFolder();
+        dialogs.expect(nameAnswer("Loose"));
+        untitled->document().header().noOpenOnAdd = 1;
+        untitled->addTopicCommand();
+        select(target, {0});
+        target->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        const qintptr fromUntitled = reinterpret_cast<qintptr>(&untitled->topicList());
+        dialogs.expect(scriptedAnswer("INFOMSG", 1, "UNTITLED TarnFolder"));
+        editor->sendMessage(topicsDroppedMessage, 0, fromUntitled);
+        QCOMPARE(editor->editor()->widgetText(), QString("text of Here\n"));
+        // Topics of the same folder: plain jumps, one a line.
+        select(target, {0, 1});
+        editor->editor()->setSelection(0, 0);
+        editor->sendMessage(topicsDroppedMessage, 0,
+                            reinterpret_cast<qintptr>(&target->topicList()));
+        QCOMPARE(editor->editor()->widgetText(),
+                 QString("[~JUMP Here]\n[~JUMP There]text of Here\n"));
+        // A topic of another, saved folder: the jump names that folder's file.
+        TFolderWindow* other = opened(writeFolder(work + "/other.trn", {"Far"}));
+        select(other, {0});
+        frame->activateChild(editor);
+        editor->editor()->setSelection(0, 0);
+        editor->sendMessage(topicsDroppedMessage, 0,
+                            reinterpret_cast<qintptr>(&other->topicList()));
+        QVERIFY(editor->editor()->widgetText().startsWith(
+            QString::fromStdString("[~JUMPTRN " + work + "/other.trn::Far][~JUMP Here]")));
+        editor->editor()->setModified(false);
+    }
+
+    void droppedFilesBecomeFileJumps_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("statusShown");
+        QTest::newRow("five") << 5 << false;
+        QTest::newRow("six") << 6 << true;
+    }
+    void droppedFilesBecomeFileJumps() {
+        QFETCH(int, files);
+        QFETCH(bool, statusShown);
+        TFolderWindow* window = opened(writeFolder(work + "/files.trn", {"A"}));
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        editor->editor()->setSelection(0, 0);
+        QList<QUrl> urls;
+        QStringList expected;
+        for (int i = 0; i < files; ++i) {
+            const QString path = QString::fromStdString(work) + QString("/f%1]x.txt").arg(i);
+            urls << QUrl::fromLocalFile(path);
+            expected << QString("[~JUMPFILE %1]").arg(QString(path).replace("]", "\\]"));
+        }
+        QStringList statusTexts;
+        auto previous = uiHooks().showStatusText;
+        uiHooks().showStatusText = [&statusTexts](const std::string& text) {
+            statusTexts << QString::fromStdString(text);
+        };
+        QVERIFY(editor->filesDropped(urls));
+        uiHooks().showStatusText = previous;
+        QCOMPARE(editor->editor()->widgetText(), expected.join("\n") + "text of A\n");
+        QCOMPARE(statusTexts.join("|").contains("Dropping links to external files..."),
+                 statusShown);
+        editor->editor()->setModified(false);
+    }
+
+    void caretMessagePlacesTheCaretAndActivates() {
+        TFolderWindow* window = opened(writeFolder(work + "/caret.trn", {"A", "B"}));
+        caretPositionToApply = 5;
+        QVERIFY(window->openTopic("B", 0));
+        QCOMPARE(currentEditor()->windowTitle(), QString("B"));
+        QCOMPARE(currentEditor()->editor()->selectionStart(), 5);
+        QCOMPARE(caretPositionToApply, std::int16_t(-1));
+        QVERIFY(!window->openTopic("Nowhere", 0));
+    }
+};
+
+TARN_QTEST_MAIN(FolderWindowTest)
+#include "folder_window_test.moc"
