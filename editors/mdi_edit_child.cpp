@@ -1,6 +1,7 @@
 #include "editors/mdi_edit_child.h"
 
 #include "app/mdi/frame_services.h"
+#include "core/ansi_text.h"
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
 #include "jumps/jump_chain.h"
@@ -120,15 +121,17 @@ void PVMDIEditChild::followStatement(const JumpStatement& statement, const std::
                                      const std::string& topicName,
                                      const std::function<void(const std::string&)>& openTopic) {
     const int caret = editor()->selectionEnd();
+    // Topic texts are Windows-1252; names and paths travel on as UTF-8.
+    const std::string argument = ansiToUtf8(statement.argument);
     if (statement.kind == StatementKind::topicJump) {
         if (frameServices().pushJump)
             frameServices().pushJump(folderFile, topicName, TJumpInfo::caretPlace,
                                      std::int16_t(caret));
-        openTopic(statement.argument);
+        openTopic(argument);
         return;
     }
     const std::string base = beginsWithDrive(folderFile) ? folderFile : std::string();
-    jumpFromPlace(folderFile, topicName, caret, statement.argument, base);
+    jumpFromPlace(folderFile, topicName, caret, argument, base);
 }
 
 void PVMDIEditChild::closeEvent(QCloseEvent* event) {

@@ -48,10 +48,10 @@ protected:
     // for none).
     void jumpFromPlace(const std::string& placeFile, const std::string& placeTarget, int caret,
                        const std::string& target, const std::string& baseFile);
-    // Follows a jump statement of a topic text from the topic's place (its folder file and
-    // name, the caret at the end of the selection): a topic jump by openTopic (the folder
-    // window's opening by name), a file or text jump from the folder file's directory
-    // (none for a folder that was never saved).
+    // Follows a jump statement of a topic text (Windows-1252) from the topic's place (its
+    // folder file and name in UTF-8, the caret at the end of the selection): a topic jump by
+    // openTopic (the folder window's opening by name), a file or text jump from the folder file's
+    // directory (none for a folder that was never saved).
     void followStatement(const JumpStatement& statement, const std::string& folderFile,
                          const std::string& topicName,
                          const std::function<void(const std::string& topic)>& openTopic);

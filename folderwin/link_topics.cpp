@@ -1,6 +1,7 @@
 #include "folderwin/link_topics.h"
 
 #include "app/mdi/frame_services.h"
+#include "core/ansi_text.h"
 #include "jumps/jump_chain.h"
 #include "jumps/jump_target.h"
 
@@ -11,7 +12,7 @@ bool followLinkTopic(const std::string& folderFile, const std::string& topicName
     const LinkTopicKind kind = linkTopicKind(topicName);
     if (kind == LinkTopicKind::none)
         return false;
-    const std::string target = linkTopicTarget(kind, text);
+    const std::string target = ansiToUtf8(linkTopicTarget(kind, text));
     if (target.empty())
         return false;
     TFrameServices& frame = frameServices();
