@@ -8,6 +8,9 @@
 #include "core/settings.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
+#include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
@@ -23,6 +26,7 @@
 #include <memory>
 
 using namespace tarn;
+using tarn::test::writeFolderWithTexts;
 using tarn::test::writeText;
 
 namespace {
@@ -69,6 +73,40 @@ class JumpWindowTest : public QObject, test::FrameTestFixture {
 
     void expectError(const char* text) {
         dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
+    }
+
+    TTopicEditWindow* topicWindow() const {
+        TMdiChild* child = frame->currentChild();
+        return child && child->childKind() == topicWindowKind
+                   ? static_cast<TTopicEditWindow*>(child)
+                   : nullptr;
+    }
+
+    // The folder file opened, and its topic in an editor that shows its text.
+    TTopicEditWindow* openTopic(const std::string& folder, const std::string& topic) {
+        if (!frame->openDocument(folder, topic, 0, false))
+            return nullptr;
+        if (!QTest::qWaitFor([this, &topic] {
+                return topicWindow() && topicWindow()->caption() == QString::fromStdString(topic) &&
+                       topicWindow()->editor()->viewport()->height() > 60;
+            }))
+            return nullptr;
+        return topicWindow();
+    }
+
+    // A folder whose first topic jumps to a topic of its own, another folder's topic,
+    // files and an address.
+    std::string writeJumpFolder() {
+        writeText(work, "notes.txt", "the notes");
+        writeFolderWithTexts(work, "other.trn", {{"Far", "far away\r\n"}});
+        return writeFolderWithTexts(
+            work, "main.trn",
+            {{"Start", "[~JUMP Budget]\r\n[~JUMPTRN other.trn::Far]\r\n[~JUMPFILE notes.txt]\r\n"
+                       "[~JUMPTXT notes.txt]\r\n[~JUMPFILE http://example.org/x]\r\n"
+                       "[~JUMP Missing]\r\n"},
+             {"Budget", "line one\r\nback: [~JUMP Start]\r\n"},
+             {"~~JUMPTXT notes", "\r\n  notes.txt  \r\nsecond line\r\n"},
+             {"~~JUMPFILE nothing", "   \r\n"}});
     }
 
 private slots:
@@ -300,6 +338,154 @@ private slots:
         doubleClickAt(window->editor(), positionOf(window->editor(), u"b.htm"_qs) + 1);
         QCOMPARE(f.textWindowCount(), 2);
         QCOMPARE(textWindow()->fileName(), QString::fromStdString(work + "/b.htm"));
+    }
+
+    void topicJumpsAndGoBackAfterEveryWindowClosed() {
+        const std::string folder = writeJumpFolder();
+        TOrganizerFrame& f = started();
+        TTopicEditWindow* start = openTopic(folder, "Start");
+        QVERIFY(start);
+        const int inBudget = positionOf(start->editor(), u"Budget"_qs) + 2;
+        doubleClickAt(start->editor(), inBudget);
+        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Budget"_qs);
+        QCOMPARE(f.jumpChain().size(), std::size_t(1));
+        QCOMPARE(f.jumpChain().entry(0).file(), folder);
+        QCOMPARE(f.jumpChain().entry(0).target(), std::string("Start"));
+        QCOMPARE(int(f.jumpChain().entry(0).caret()), inBudget);
+
+        // From Start again: a topic of another folder, which opens for it.
+        f.activateChild(start);
+        const int inFar = positionOf(start->editor(), u"other.trn"_qs) + 3;
+        doubleClickAt(start->editor(), inFar);
+        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Far"_qs);
+        QCOMPARE(f.folderWindowCount(), 2);
+        QCOMPARE(f.jumpChain().size(), std::size_t(2));
+
+        // Every window closed: Go Back opens the folder again and the topic at its caret.
+        QVERIFY(f.closeChildren());
+        QTest::qWait(1);
+        QCOMPARE(f.folderWindowCount(), 0);
+        f.dispatchCommand(framecmd::goBackOnJumpChain);
+        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Start"_qs);
+        QCOMPARE(topicWindow()->editor()->selectionStart(), inFar);
+        QCOMPARE(caretPositionToApply, std::int16_t(-1));
+        f.dispatchCommand(framecmd::goBackOnJumpChain);
+        QCOMPARE(topicWindow()->caption(), u"Start"_qs);
+        QCOMPARE(topicWindow()->editor()->selectionStart(), inBudget);
+        QVERIFY(f.jumpChain().IsChainEmpty());
+    }
+
+    void statementsOfATopicAreFollowed_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("textWindow"); // a file opened in our editor, or
+        QTest::addColumn<QString>("desktop");    // the URL handed to the desktop, or
+        QTest::addColumn<QString>("message");    // the message shown
+        QTest::newRow("file to its program") << "JUMPFILE notes"
+                                             << ""
+                                             << "file://*/notes.txt"
+                                             << "";
+        QTest::newRow("text file in our editor") << "JUMPTXT notes"
+                                                 << "notes.txt"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("address") << "JUMPFILE http"
+                                 << ""
+                                 << "http://example.org/x"
+                                 << "";
+        QTest::newRow("missing topic") << "JUMP Missing"
+                                       << ""
+                                       << ""
+                                       << "Jump error: Topic 'Missing' does not exist!";
+    }
+    void statementsOfATopicAreFollowed() {
+        QFETCH(QString, statement);
+        QFETCH(QString, textWindow);
+        QFETCH(QString, desktop);
+        QFETCH(QString, message);
+        const std::string folder = writeJumpFolder();
+        TOrganizerFrame& f = started();
+        TTopicEditWindow* start = openTopic(folder, "Start");
+        QVERIFY(start);
+        if (!message.isEmpty())
+            dialogs.expect(ScriptedAnswer{"INFOMSG", 1, {}, message.toStdString(), {}});
+        doubleClickAt(start->editor(), positionOf(start->editor(), statement) + 6);
+        if (!textWindow.isEmpty()) {
+            QCOMPARE(f.textWindowCount(), 1);
+            QCOMPARE(static_cast<TTextViewWindow*>(f.currentChild())->fileName(),
+                     QString::fromStdString(work) + u'/' + textWindow);
+        } else {
+            QCOMPARE(f.textWindowCount(), 0);
+        }
+        desktop.replace(u"file://*"_qs, u"file://"_qs + QString::fromStdString(work));
+        QCOMPARE(handedToDesktop.size(), desktop.isEmpty() ? 0 : 1);
+        if (!desktop.isEmpty())
+            QCOMPARE(handedToDesktop.front().toString(QUrl::FullyEncoded), desktop);
+        QCOMPARE(f.jumpChain().size(), std::size_t(1));
+    }
+
+    void untitledFolderFollowsOnlyFullPaths() {
+        const std::string notes = writeText(work, "notes.txt", "x");
+        TOrganizerFrame& f = started();
+        f.dispatchCommand(framecmd::newFolder);
+        QTRY_VERIFY(f.folderWindowCount() == 1 &&
+                    static_cast<TFolderWindow*>(f.childrenOfKind(folderWindowKind)[0])->loaded());
+        auto* folder = static_cast<TFolderWindow*>(f.childrenOfKind(folderWindowKind)[0]);
+        QVERIFY(folder->document().addTopicWithText("T", "[~JUMPFILE notes.txt]\r\n[~JUMPFILE " +
+                                                             notes + "]\r\n"));
+        folder->topicList().AddTopic("T", true);
+        QVERIFY(folder->openTopic("T", 0));
+        QTRY_VERIFY(topicWindow() && topicWindow()->editor()->viewport()->height() > 60);
+        TTopicEditWindow* editor = topicWindow();
+        // A relative name has no directory to be taken from: nothing happens.
+        doubleClickAt(editor->editor(), 5);
+        QVERIFY(handedToDesktop.isEmpty());
+        doubleClickAt(editor->editor(), positionOf(editor->editor(), u"/"_qs) + 2);
+        QCOMPARE(handedToDesktop, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(notes))});
+        // Its places are not recorded ("Untitled").
+        QVERIFY(f.jumpChain().IsChainEmpty());
+    }
+
+    void linkTopicsAreFollowedFromTheList() {
+        const std::string folder = writeJumpFolder();
+        TOrganizerFrame& f = started();
+        QVERIFY(f.openDocument(folder, {}, 0, false));
+        QTRY_VERIFY(f.folderWindowCount() == 1 &&
+                    static_cast<TFolderWindow*>(f.childrenOfKind(folderWindowKind)[0])->loaded());
+        auto* window = static_cast<TFolderWindow*>(f.childrenOfKind(folderWindowKind)[0]);
+        TTopicListBox& list = window->topicList();
+        auto indexOf = [&list](const std::string& name) {
+            for (int i = 0; i < list.itemCount(); ++i) {
+                std::string item;
+                list.GetItemText(i, item);
+                if (item == name)
+                    return i;
+            }
+            return -1;
+        };
+        list.selectOnlyItem(indexOf("~~JUMPTXT notes"));
+        window->listDoubleClicked();
+        QCOMPARE(f.textWindowCount(), 1);
+        QCOMPARE(f.topicWindowCount(), 0);
+        QCOMPARE(static_cast<TTextViewWindow*>(f.currentChild())->fileName(),
+                 QString::fromStdString(work + "/notes.txt"));
+        QCOMPARE(f.jumpChain().size(), std::size_t(1));
+        QCOMPARE(int(f.jumpChain().entry(0).kind()), 1);
+
+        // Go Back selects the link topic in its list and opens nothing.
+        list.selectOnlyItem(0);
+        f.dispatchCommand(framecmd::goBackOnJumpChain);
+        QCOMPARE(f.currentChild(), static_cast<TMdiChild*>(window));
+        QCOMPARE(list.firstSelected(), indexOf("~~JUMPTXT notes"));
+        QCOMPARE(f.topicWindowCount(), 0);
+
+        // A link topic without a target opens for editing, like the menu command does.
+        list.selectOnlyItem(indexOf("~~JUMPFILE nothing"));
+        window->listDoubleClicked();
+        QCOMPARE(f.topicWindowCount(), 1);
+        list.selectOnlyItem(indexOf("~~JUMPTXT notes"));
+        window->runCommand(foldercmd::openSelected);
+        QCOMPARE(f.topicWindowCount(), 2);
+        QCOMPARE(f.textWindowCount(), 1);
     }
 
     void htmlCommandsFollowTheFileName() {
