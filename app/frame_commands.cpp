@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 #include "qtservices/desktop_opener.h"
@@ -227,9 +229,15 @@ void TOrganizerFrame::saveAllCommand() {
 }
 
 void TOrganizerFrame::minimizeAllTopics() {
-    for (TMdiChild* child : childrenOfKind(topicWindowKind))
+    TFolderWindow* folder = nullptr;
+    for (TMdiChild* child : childrenOfKind(topicWindowKind)) {
         if (QMdiSubWindow* window = child->subWindow())
             window->showMinimized();
+        folder = &static_cast<TTopicEditWindow*>(child)->folder();
+    }
+    // The folder of the last one comes forward.
+    if (folder)
+        activateChild(folder);
 }
 
 void TOrganizerFrame::supportInformation() {

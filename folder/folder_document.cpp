@@ -63,7 +63,7 @@ bool TFolderDocument::openFolderDocument(FileAccess access) {
     if (!ok) {
         errorBox(loadText(27), loadText(375), data_.fileName.c_str());
     } else {
-        ok = readFolderFile(data_, file_.fd(), observer_);
+        ok = readFolderFile(data_, file_, observer_);
         if (!ok)
             file_.close(); // the reader has shown its message
     }

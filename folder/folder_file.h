@@ -2,6 +2,7 @@
 
 #include "folder/folder_header.h"
 #include "folder/topic_dictionary.h"
+#include "platform/locked_file.h"
 
 #include <cstdint>
 #include <string>
@@ -87,6 +88,10 @@ void setFolderDesktopReader(FolderDesktopReader reader);
 // failure, leaving folder partly filled. A file that another process shortens while it
 // is read counts as damaged (76).
 bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer = nullptr);
+// The same for the open folder file, through its shared mapping (LockedFile::mapping),
+// which later readers of its texts then find in place.
+bool readFolderFile(TFolderData& folder, const LockedFile& file,
+                    TFolderFileObserver* observer = nullptr);
 
 // Where the writer put one topic's text (list order).
 struct TTextLocation {

@@ -40,11 +40,16 @@ std::vector<TFolderWindow*>& liveWindows() {
     return windows;
 }
 
-// The one bold 10-point "Arial" of the count labels, made by the first folder window and
-// dropped with the last.
-std::optional<QFont>& sharedLabelFont() {
-    static std::optional<QFont> font;
-    return font;
+// What all folder windows share: the one bold 10-point "Arial" of the count labels and
+// the pictures of the move buttons, made by the first folder window and dropped with the
+// last.
+struct SharedLook {
+    QFont labelFont;
+    std::array<QIcon, 5> buttonIcons;
+};
+std::optional<SharedLook>& sharedLook() {
+    static std::optional<SharedLook> look;
+    return look;
 }
 
 // The pictures of the move buttons: an arrow up or down, with a bar for top and bottom,
@@ -142,7 +147,7 @@ TFolderWindow::~TFolderWindow() {
     auto& windows = liveWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     if (windows.empty())
-        sharedLabelFont().reset();
+        sharedLook().reset();
 }
 
 QSize TFolderWindow::sizeHint() const {
@@ -166,22 +171,25 @@ void TFolderWindow::createControls() {
     frameBox_->setObjectName(QStringLiteral("frameBox"));
     countLabel_ = new QLabel(this);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
-    if (!sharedLabelFont()) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(10);
-        font.setBold(true);
-        sharedLabelFont() = font;
-    }
-    countLabel_->setFont(*sharedLabelFont());
-    list_ = new TTopicListBox(document_->topics(), *this, this);
-    list_->setObjectName(QStringLiteral("topicList"));
     const int ids[] = {moveUpButtonId, moveDownButtonId, moveToTopButtonId, moveToBottomButtonId,
                        explainMovingButtonId};
+    if (!sharedLook()) {
+        SharedLook look{QFont(QStringLiteral("Arial")), {}};
+        look.labelFont.setPointSize(10);
+        look.labelFont.setBold(true);
+        for (int i = 0; i < 5; ++i)
+            look.buttonIcons[i] = moveButtonIcon(ids[i]);
+        sharedLook() = look;
+    }
+    countLabel_->setFont(sharedLook()->labelFont);
+    list_ = new TTopicListBox(document_->topics(), *this, this);
+    list_->setObjectName(QStringLiteral("topicList"));
+    list_->setLayoutMode(QListView::Batched);
     for (int i = 0; i < 5; ++i) {
         auto* button = new QToolButton(this);
         const int id = ids[i];
         button->setObjectName(QStringLiteral("button%1").arg(id));
-        button->setIcon(moveButtonIcon(id));
+        button->setIcon(sharedLook()->buttonIcons[i]);
         button->setAccessibleName(moveButtonName(id));
         button->setToolTip(moveButtonName(id));
         button->setFocusPolicy(Qt::NoFocus);

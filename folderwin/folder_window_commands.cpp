@@ -9,7 +9,10 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <algorithm>
 #include <array>
 
@@ -81,6 +84,8 @@ CommandState TFolderWindow::commandState(int id) const {
     facts.listFontSize = document_->header().listFontSize;
     facts.hScroll = list_->hScrollEnabled();
     facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
     facts.jumpChainEmpty = !frameServices().jumpChainEmpty || frameServices().jumpChainEmpty();
     if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
         return {state->enabled, state->checked};
