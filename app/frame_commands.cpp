@@ -12,11 +12,11 @@
 #include "folderwin/topic_edit_window.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -45,7 +45,6 @@ bool notYetAvailable(int id) {
     case framecmd::spellingOptions:
     case framecmd::toolbar:
     case framecmd::statusBar:
-    case framecmd::goBackOnJumpChain:
         return true;
     default:
         return false;
@@ -59,6 +58,7 @@ constexpr int frameCommandIds[] = {
     framecmd::saveAll,
     framecmd::openTextFile,
     framecmd::newTextFile,
+    framecmd::goBackOnJumpChain,
     framecmd::longDateFormat,
     framecmd::keepOnTop,
     framecmd::closeAllTopics,
@@ -114,6 +114,9 @@ bool TOrganizerFrame::handleCommand(int id) {
         return true;
     case framecmd::saveAll:
         saveAllCommand();
+        return true;
+    case framecmd::goBackOnJumpChain:
+        goBack();
         return true;
     case framecmd::longDateFormat:
         generalOptions().useLongDateFormat = generalOptions().useLongDateFormat ? 0 : 1;
@@ -187,6 +190,8 @@ CommandState TOrganizerFrame::frameCommandState(int id) const {
         return {true, generalOptions().useLongDateFormat != 0};
     case framecmd::keepOnTop:
         return {true, generalOptions().hasFlag(flagAlwaysOnTop)};
+    case framecmd::goBackOnJumpChain:
+        return {!jumps.IsChainEmpty(), false};
     default:
         break;
     }
@@ -329,7 +334,7 @@ void TOrganizerFrame::showHelpPage(const QString& page) {
         QUrl url =
             QUrl::fromLocalFile(THelpViewer::helpDirectory() + u'/' + page.section(u'#', 0, 0));
         url.setFragment(page.section(u'#', 1));
-        QDesktopServices::openUrl(url);
+        openOnDesktop(url);
         return;
     }
     helpViewer()->showPage(page);

@@ -125,6 +125,14 @@ void TOrganizerFrame::installFrameServices() {
             window->setGeometry(rect);
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
+    services.pushJump = [this](const std::string& file, const std::string& target,
+                               std::int16_t kind,
+                               std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };
+    services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
+    services.goBack = [this] { goBack(); };
+    services.followJumpTarget = [this](const std::string& target, const std::string& base) {
+        return followJumpTarget(target, base);
+    };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
@@ -361,6 +369,7 @@ bool TOrganizerFrame::canClose() {
     if (desktopHooks().dropDesktopList)
         desktopHooks().dropDesktopList();
     recent.clear();
+    jumps.clear();
     return true;
 }
 

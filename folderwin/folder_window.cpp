@@ -10,6 +10,7 @@
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "jumps/jump_chain.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"
 
@@ -109,11 +110,6 @@ QString fromAnsi(const std::string& text) {
 }
 
 } // namespace
-
-TFolderWindowHooks& folderWindowHooks() {
-    static TFolderWindowHooks hooks;
-    return hooks;
-}
 
 TFolderWindow::TFolderWindow(QWidget* parent, const std::string& fileName,
                              const std::string& workingDirectory)
@@ -481,6 +477,7 @@ void TFolderWindow::finishOpening() {
     if (!pendingTopic_.empty()) {
         const std::string topic = pendingTopic_;
         pendingTopic_.clear();
+        caretPositionToApply = pendingCaret_;
         openTopic(topic, pendingValue_);
     }
 }
@@ -526,6 +523,7 @@ void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
     } else {
         pendingTopic_ = topic.substr(0, 255);
         pendingValue_ = value;
+        pendingCaret_ = caretPositionToApply;
     }
 }
 
@@ -601,10 +599,12 @@ void TFolderWindow::refreshTopicCount() {
 void TFolderWindow::listDoubleClicked() {
     if (programBusy() || !loaded_)
         return;
-    if (list_->selectedCount() == 1 && folderWindowHooks().pushJump) {
+    // Opening one topic records where the user was, as a topic selected in this list.
+    if (list_->selectedCount() == 1 && frameServices().pushJump) {
         std::string name;
         list_->GetItemText(list_->firstSelected(), name);
-        folderWindowHooks().pushJump(document_->fileName(), name, 1, -1);
+        frameServices().pushJump(document_->fileName(), ansiToUtf8(name), TJumpInfo::listSelection,
+                                 -1);
     }
     openSelectedTopics(true);
 }

@@ -2,6 +2,7 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
+#include "app/mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"
@@ -85,8 +86,7 @@ CommandState TFolderWindow::commandState(int id) const {
     facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
-    facts.jumpChainEmpty =
-        !folderWindowHooks().jumpChainEmpty || folderWindowHooks().jumpChainEmpty();
+    facts.jumpChainEmpty = !frameServices().jumpChainEmpty || frameServices().jumpChainEmpty();
     if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
         return {state->enabled, state->checked};
     return {};

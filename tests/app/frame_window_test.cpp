@@ -16,7 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
-#include "frame_test_support.h"
+#include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -40,25 +40,10 @@
 #include <memory>
 
 using namespace tarn;
+using tarn::test::writeFolder;
+using tarn::test::writeText;
 
 namespace {
-
-std::string writeFolder(const std::string& directory, const std::string& name,
-                        std::vector<std::string> topics) {
-    test::FolderFileDescription description;
-    for (const std::string& topic : topics)
-        description.addTopic(topic, "text of " + topic + "\r\n");
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, test::buildFolderFile(description));
-    return path;
-}
-
-std::string writeText(const std::string& directory, const std::string& name,
-                      const std::string& text) {
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, text);
-    return path;
-}
 
 ScriptedAnswer openFileAnswer(const std::string& path) {
     ScriptedAnswer answer;
@@ -103,40 +88,13 @@ void collectCommands(const std::vector<MenuItemResource>& items, std::vector<int
 
 } // namespace
 
-class FrameWindowTest : public QObject {
+class FrameWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
-
-    TOrganizerFrame& started() {
-        frame = test::startFrame();
-        return *frame;
-    }
-
-    TFolderWindow* folderWindow(int index = 0) { return test::folderWindowAt(*frame, index); }
 
 private slots:
-    void initTestCase() {
-        // The first run of a version opens the introduction; let every test start later.
-        bool first = false;
-        checkVersionName(first);
-    }
-    void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
-        caretPositionToApply = -1;
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("frame");
-    }
-    void cleanup() {
-        test::closeFrame(frame);
-        scope.reset();
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
+    void init() { prepare("frame"); }
+    void cleanup() { finish(); }
 
     void commandTableAndMenusAgree() {
         // Every item of every menu names a command of the table.

@@ -11,7 +11,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
-#include "frame_test_support.h"
+#include "frame_test_fixture.h"
 #include "platform/scripted_dialog_service.h"
 #include "platform/temp_root.h"
 #include "qt_test_main.h"
@@ -50,16 +50,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string writeFolder(const std::string& directory, const std::string& name,
-                        const std::vector<std::pair<std::string, std::string>>& topics) {
-    test::FolderFileDescription description;
-    for (const auto& [topic, text] : topics)
-        description.addTopic(topic, text);
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, test::buildFolderFile(description));
-    return path;
-}
-
 constexpr const char* editingRole = "TARN_RECOVERY_TEST_EDIT";
 
 TTopicEditWindow* currentEditor(TOrganizerFrame& frame) {
@@ -88,7 +78,8 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
     frame.show();
     if (!QTest::qWaitFor([&] { return frame.startupComplete(); }))
         return 1;
-    TFolderWindow* window = test::folderWindowAt(frame);
+    const auto folders = frame.childrenOfKind(folderWindowKind);
+    auto* window = folders.empty() ? nullptr : static_cast<TFolderWindow*>(folders.front());
     if (!window || !QTest::qWaitFor([&] { return window->loaded(); }))
         return 1;
     auto edit = [&](int item, const char* typed) {
@@ -155,12 +146,8 @@ std::string killedProgram(const std::string& folder, const std::string& base) {
 
 } // namespace
 
-class RecoveryWindowTest : public QObject {
+class RecoveryWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
     std::string base; // the temporary base of the test and its children
     std::string savedBase;
 
@@ -181,27 +168,17 @@ class RecoveryWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        bool first = false;
-        checkVersionName(first); // no introduction at the starts of these tests
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
     void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("recovery");
+        prepare("recovery");
         base = test::makeScratchDirectory("tmp");
         const char* previous = std::getenv("TMPDIR");
         savedBase = previous ? previous : "";
         ::setenv("TMPDIR", base.c_str(), 1);
     }
     void cleanup() {
-        test::closeFrame(frame);
-        scope.reset();
+        finish();
         ::setenv("TMPDIR", savedBase.c_str(), 1);
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
     }
 
     // The real dialog: one check box per folder, the texts below it, the three buttons
@@ -249,7 +226,7 @@ private slots:
 
     // The choices on two offers: what is unchecked or put off stays, Discard asks first.
     void choicesActOnTheCheckedFoldersOnly() {
-        const std::string folder = writeFolder(work, "f.trn", {{"A", "a\r\n"}});
+        const std::string folder = test::writeFolderWithTexts(work, "f.trn", {{"A", "a\r\n"}});
         const std::string edited = test::killedWhileEditing(folder, [](TFolderDocument& document) {
             return test::editAsAnEditorSaves(document, "A", "a, edited");
         });
@@ -307,9 +284,9 @@ private slots:
     // closed) and a new one, then the program is killed; the next start offers the three
     // and Recover shows them unsaved in the folder window.
     void startUpRecoversIntoTheFolderWindow() {
-        const std::string folder =
-            writeFolder(work, "notes.trn",
-                        {{"First", "first\r\n"}, {"Second", "second\r\n"}, {"Third", "3\r\n"}});
+        const std::string folder = test::writeFolderWithTexts(
+            work, "notes.trn",
+            {{"First", "first\r\n"}, {"Second", "second\r\n"}, {"Third", "3\r\n"}});
         const std::string before = fileBytes(folder);
         const std::string left = test::killedWhileEditing(folder, [](TFolderDocument& document) {
             return test::editAsAnEditorSaves(document, "First", "first, saved with F2\r\n") &&
@@ -326,9 +303,9 @@ private slots:
             QVERIFY2(texts.find("(new topic)") != std::string::npos, texts.c_str());
             QVERIFY2(texts.find("Third") == std::string::npos, texts.c_str());
         });
-        frame = test::startFrame();
+        started();
         QVERIFY(dialogs.satisfied());
-        TFolderWindow* window = test::folderWindowAt(*frame);
+        TFolderWindow* window = folderWindow();
         QVERIFY(window && window->loaded());
         QCOMPARE(window->document().fileName(), folder);
         QVERIFY(window->document().modified());
@@ -354,7 +331,7 @@ private slots:
     // The same with the real program's editors in a process that is killed: the texts come
     // back exactly as they were typed and saved.
     void aKilledProgramsEditsComeBackAtTheNextStart() {
-        const std::string folder = writeFolder(
+        const std::string folder = test::writeFolderWithTexts(
             work, "typed.trn", {{"First", "first"}, {"Second", "second"}, {"Third", "third\r\n"}});
         const std::string left = killedProgram(folder, base);
         QVERIFY2(exists(left + "/RECOVERY"), left.c_str());
@@ -362,8 +339,8 @@ private slots:
             QCOMPARE(request.fields.at(recoveryFolderOption(0)), folder);
             QVERIFY(!request.fields.count(recoveryFolderOption(1)));
         });
-        frame = test::startFrame();
-        TFolderWindow* window = test::folderWindowAt(*frame);
+        started();
+        TFolderWindow* window = folderWindow();
         QVERIFY(window && window->loaded());
         QVERIFY(window->document().modified());
         QCOMPARE(window->topicList().itemCount(), 4);
@@ -378,13 +355,13 @@ private slots:
     // A killed program whose folder was saved after its last edit leaves nothing behind
     // and the start asks nothing (the strict dialog service fails on any dialog).
     void aFolderSavedAfterItsLastEditAsksNothing() {
-        const std::string folder = writeFolder(work, "saved.trn", {{"A", "a\r\n"}});
+        const std::string folder = test::writeFolderWithTexts(work, "saved.trn", {{"A", "a\r\n"}});
         const std::string left = test::killedWhileEditing(folder, [&](TFolderDocument& document) {
             return test::editAsAnEditorSaves(document, "A", "a, edited\r\n") &&
                    document.addTopicWithText("B", "b\r\n") && document.saveFolder(folder, false);
         });
         QVERIFY(exists(left + "/RECOVERY"));
-        frame = test::startFrame();
+        started();
         QCOMPARE(frame->folderWindowCount(), 0);
         QVERIFY(!exists(left));
     }

@@ -781,6 +781,8 @@ private slots:
         QCOMPARE(currentEditor()->windowTitle(), QString("B"));
         QCOMPARE(currentEditor()->editor()->selectionStart(), 5);
         QCOMPARE(caretPositionToApply, std::int16_t(-1));
+        dialogs.expect(
+            ScriptedAnswer{"INFOMSG", 1, {}, "Jump error: Topic 'Nowhere' does not exist!", {}});
         QVERIFY(!window->openTopic("Nowhere", 0));
     }
 };
