@@ -146,6 +146,11 @@ private slots:
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(f.folderWindowCount(), 2);
 
+        // Ctrl+F4 closes the active child alone.
+        QTest::keyClick(&f, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(f.folderWindowCount(), 1);
+        QCOMPARE(f.textWindowCount(), 1);
+
         // Back to the text window, then everything closed: the frame's menu returns.
         f.activateChild(text);
         QCOMPARE(f.currentKind(), int(textWindowKind));
