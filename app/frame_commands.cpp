@@ -8,13 +8,15 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -43,7 +45,6 @@ bool notYetAvailable(int id) {
     case framecmd::spellingOptions:
     case framecmd::toolbar:
     case framecmd::statusBar:
-    case framecmd::goBackOnJumpChain:
         return true;
     default:
         return false;
@@ -57,6 +58,7 @@ constexpr int frameCommandIds[] = {
     framecmd::saveAll,
     framecmd::openTextFile,
     framecmd::newTextFile,
+    framecmd::goBackOnJumpChain,
     framecmd::longDateFormat,
     framecmd::keepOnTop,
     framecmd::closeAllTopics,
@@ -112,6 +114,9 @@ bool TOrganizerFrame::handleCommand(int id) {
         return true;
     case framecmd::saveAll:
         saveAllCommand();
+        return true;
+    case framecmd::goBackOnJumpChain:
+        goBack();
         return true;
     case framecmd::longDateFormat:
         generalOptions().useLongDateFormat = generalOptions().useLongDateFormat ? 0 : 1;
@@ -185,6 +190,8 @@ CommandState TOrganizerFrame::frameCommandState(int id) const {
         return {true, generalOptions().useLongDateFormat != 0};
     case framecmd::keepOnTop:
         return {true, generalOptions().hasFlag(flagAlwaysOnTop)};
+    case framecmd::goBackOnJumpChain:
+        return {!jumps.IsChainEmpty(), false};
     default:
         break;
     }
@@ -222,9 +229,15 @@ void TOrganizerFrame::saveAllCommand() {
 }
 
 void TOrganizerFrame::minimizeAllTopics() {
-    for (TMdiChild* child : childrenOfKind(topicWindowKind))
+    TFolderWindow* folder = nullptr;
+    for (TMdiChild* child : childrenOfKind(topicWindowKind)) {
         if (QMdiSubWindow* window = child->subWindow())
             window->showMinimized();
+        folder = &static_cast<TTopicEditWindow*>(child)->folder();
+    }
+    // The folder of the last one comes forward.
+    if (folder)
+        activateChild(folder);
 }
 
 void TOrganizerFrame::supportInformation() {
@@ -321,7 +334,7 @@ void TOrganizerFrame::showHelpPage(const QString& page) {
         QUrl url =
             QUrl::fromLocalFile(THelpViewer::helpDirectory() + u'/' + page.section(u'#', 0, 0));
         url.setFragment(page.section(u'#', 1));
-        QDesktopServices::openUrl(url);
+        openOnDesktop(url);
         return;
     }
     helpViewer()->showPage(page);

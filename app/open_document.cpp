@@ -15,11 +15,12 @@
 #include "editors/text_view_window.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
+#include "jumps/jump_target.h"
+#include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QUrl>
@@ -39,7 +40,6 @@ constexpr std::uint16_t textJumpFileMissing = 397;
 constexpr std::uint16_t textNoApplication = 398;
 constexpr int maxOpenWindows = 49;
 constexpr std::size_t maxPathLength = 259;
-constexpr std::size_t maxTargetLength = 260;
 
 bool beginsWithNoCase(const std::string& text, const char* prefix) {
     return ::strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
@@ -120,14 +120,18 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
 }
 
 bool TOrganizerFrame::openShellDocument(const std::string& path) {
+    // Only an address of a known scheme or an existing file goes to the desktop's opener.
+    const std::optional<QUrl> target = desktopUrlFor(path);
+    if (!target) {
+        errorBox("%s", loadText(textJumpFileMissing));
+        return false;
+    }
     beginWaitCursor();
     if (uiHooks().showStatusText)
         uiHooks().showStatusText(loadText(textTryingShell));
-    const QUrl target = isUrl(path) ? QUrl(QString::fromStdString(path))
-                                    : QUrl::fromLocalFile(QString::fromStdString(path));
-    // The desktop's opener reports only whether it could hand the file on; a refusal is
-    // the "no application" case.
-    const bool opened = QDesktopServices::openUrl(target);
+    // The opener reports only whether it could hand the file on; a refusal is the "no
+    // application" case.
+    const bool opened = openOnDesktop(*target);
     if (uiHooks().showStatusText)
         uiHooks().showStatusText({});
     endWaitCursor();
@@ -137,7 +141,7 @@ bool TOrganizerFrame::openShellDocument(const std::string& path) {
 }
 
 bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::string& base) {
-    if (target.empty() || target.size() >= maxTargetLength) {
+    if (target.empty() || target.size() >= jumpTargetLimit) {
         errorBox("%s", loadText(textInvalidJump));
         return false;
     }

@@ -80,6 +80,15 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { handleCommand(id); });
     }
+    // Ctrl+F4 closes the active child, as its system menu's Close does (with its questions).
+    // The child windows' own Close items carry the same key, which makes it ambiguous.
+    auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    auto closeActiveChild = [this] {
+        if (QMdiSubWindow* active = mdiClient()->activeSubWindow(); active && !programBusy())
+            active->close();
+    };
+    connect(closeChild, &QShortcut::activated, this, closeActiveChild);
+    connect(closeChild, &QShortcut::activatedAmbiguously, this, closeActiveChild);
     installFrameServices();
     setExtensionClassQuery(extensionHasClass);
 
@@ -125,6 +134,14 @@ void TOrganizerFrame::installFrameServices() {
             window->setGeometry(rect);
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
+    services.pushJump = [this](const std::string& file, const std::string& target,
+                               std::int16_t kind,
+                               std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };
+    services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
+    services.goBack = [this] { goBack(); };
+    services.followJumpTarget = [this](const std::string& target, const std::string& base) {
+        return followJumpTarget(target, base);
+    };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
@@ -232,6 +249,7 @@ void TOrganizerFrame::continueStartup() {
         close();
         return;
     }
+    offerRecovery();
     setUpPartTwo();
     waitCursorShown = false;
     startupComplete_ = true;
@@ -360,6 +378,7 @@ bool TOrganizerFrame::canClose() {
     if (desktopHooks().dropDesktopList)
         desktopHooks().dropDesktopList();
     recent.clear();
+    jumps.clear();
     return true;
 }
 

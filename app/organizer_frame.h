@@ -4,6 +4,7 @@
 #include "app/organizer_frame_base.h"
 #include "app/recent_files.h"
 #include "app/start_geometry.h"
+#include "jumps/jump_chain.h"
 
 #include <QFont>
 #include <QPointer>
@@ -125,7 +126,14 @@ public:
     bool openDocument(const std::string& path, const std::string& topic, int value,
                       bool shellOpenOthers);
     bool openJumpTarget(const std::string& target, const std::string& base);
+    // A jump's file target: as openJumpTarget, but a relative file without a base file
+    // (a never-saved folder) does nothing.
+    bool followJumpTarget(const std::string& target, const std::string& base);
     bool windowLimitAllows();
+
+    // The program's jump chain, and Go Back on Jump Chain (command 120).
+    TJumpChain& jumpChain() { return jumps; }
+    void goBack();
     // The frame's Open and New commands.
     void openFolderCommand();
     void newFolderCommand();
@@ -199,6 +207,8 @@ private:
     void chooseTempRoot();
     void processCommandLine();
     void openIntroduction();
+    // Offers the unsaved texts a program that ended left in the temporary root.
+    void offerRecovery();
     bool ensureTempRoot();
     std::string makeWorkingDirectory();
     TFolderWindow* createFolderWindow(const std::string& path, const std::string& topic, int value);
@@ -216,7 +226,22 @@ private:
     void supportInformation();
     void aboutBox();
 
+    // Go Back's view of the frame's document operations.
+    class JumpOpener : public TJumpOpener {
+    public:
+        explicit JumpOpener(TOrganizerFrame& frame) : frame_(frame) {}
+        bool openDocument(const std::string& path, const std::string& topic, std::uint16_t value,
+                          bool shellOpenOthers) override;
+        bool openJumpTarget(const std::string& target, const std::string& baseFile) override;
+        void setCaretPositionToApply(std::int16_t caret) override;
+
+    private:
+        TOrganizerFrame& frame_;
+    };
+
     InstanceServer* instanceServer = nullptr;
+    TJumpChain jumps;
+    JumpOpener jumpOpener{*this};
     std::string commandLine_;
     SavedFrameState savedFrame;
     std::string tempRoot_;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <cmath>
 
 namespace tarn {
@@ -249,10 +250,21 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     QWidget* widget = child->childWidget();
     QMdiSubWindow* window = client->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (preparedMaximized)
+    if (preparedMaximized) {
         window->showMaximized();
-    else
+    } else {
+        // A child without a size of its own (the text file editor) opens at three
+        // quarters of the client area, one caption height further down and right than the
+        // one before (eight steps, then from the top again).
+        if (!widget->sizeHint().isValid()) {
+            const int step =
+                window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+            const int place = int(client->subWindowList().size() - 1) % 8;
+            window->setGeometry(
+                QRect(QPoint(place * step, place * step), client->viewport()->size() * 3 / 4));
+        }
         window->show();
+    }
     client->setActiveSubWindow(window);
     widget->setFocus();
     return child;

@@ -1,5 +1,6 @@
 #include "app/qt_services.h"
 
+#include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
 #include "folderwin/select_topic_dialog.h"
 #include "qtservices/file_dialog.h"
@@ -15,6 +16,7 @@ void installQtDialogService() {
         registerEditorDialogs();
         registerFileDialogs();
         registerTopicListDialogs();
+        registerRecoveryDialog();
         dialogsRegistered = true;
     }
     static QtDialogService service;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ void writeBenchFolder(const std::string& path, std::string (*statementsFor)(int)
 std::string makeBenchDirectory();
 // Prints the folder's topic count and size.
 void printFolderSize(const std::string& path);
+
+// Bytes the allocator has handed out (heap and large mapped blocks).
+std::size_t allocatedBytes();
 
 // Runs the program (argv[0] a path) with standard output and error thrown away and
 // waits for it; its exit status, -1 when it could not run.

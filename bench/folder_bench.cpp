@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -84,19 +83,13 @@ void BM_SaveFolder(benchmark::State& state) {
     }
 }
 
-// Bytes the allocator has handed out (heap and large mapped blocks).
-std::size_t allocatedBytes() {
-    struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 double openFolderMegabytes() {
-    std::size_t before = allocatedBytes();
+    std::size_t before = tarn::bench::allocatedBytes();
     double megabytes = 0;
     {
         tarn::TFolderDocument folder(folderPath);
         if (folder.openFolderDocument(tarn::FileAccess::readOnly))
-            megabytes = double(allocatedBytes() - before) / (1024.0 * 1024.0);
+            megabytes = double(tarn::bench::allocatedBytes() - before) / (1024.0 * 1024.0);
     }
     return megabytes;
 }

@@ -9,15 +9,27 @@
 #include <sys/stat.h>
 
 namespace tarn::cli {
+namespace {
 
-void writeOut(std::string_view ansi, bool raw) {
+constexpr std::size_t outputPiece = 64 * 1024;
+
+} // namespace
+
+OutputText& OutputText::operator<<(std::string_view ansi) {
     bool ascii = std::all_of(ansi.begin(), ansi.end(), [](char c) { return (c & 0x80) == 0; });
-    if (raw || ascii) {
-        std::fwrite(ansi.data(), 1, ansi.size(), stdout);
-        return;
-    }
-    std::string text = ansiToUtf8(ansi);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (raw_ || ascii)
+        text_.append(ansi);
+    else
+        text_.append(ansiToUtf8(ansi));
+    if (text_.size() >= outputPiece)
+        flush();
+    return *this;
+}
+
+void OutputText::flush() {
+    std::fwrite(text_.data(), 1, text_.size(), stdout);
+    std::fflush(stdout);
+    text_.clear();
 }
 
 void complain(const std::string& text) {

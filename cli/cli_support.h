@@ -17,16 +17,33 @@ struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
     std::optional<std::string> toTopic; // --to TOPIC (tarn links)
-    bool caseSensitive = false; // grep --case
-    bool namesOnly = false;     // grep --names-only
+    bool caseSensitive = false;         // grep --case
+    bool namesOnly = false;             // grep --names-only
+    bool list = false;                  // recover --list
 };
 
 // Exit codes of the tool.
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitFailure = 1;
 
-// Writes Windows-1252 bytes to standard output, converted to UTF-8 unless raw.
-void writeOut(std::string_view ansi, bool raw);
+// A command's standard output, gathered and written in pieces of about 64 KiB (and
+// when flushed or when the object goes away), so that many lines cost a few writes
+// and the buffer stays small. Windows-1252 bytes are converted to UTF-8 unless raw.
+class OutputText {
+public:
+    explicit OutputText(bool raw) : raw_(raw) {}
+    ~OutputText() { flush(); }
+    OutputText(const OutputText&) = delete;
+    OutputText& operator=(const OutputText&) = delete;
+
+    OutputText& operator<<(std::string_view ansi);
+    OutputText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    void flush();
+
+private:
+    bool raw_;
+    std::string text_;
+};
 // A message of the tool itself on standard error: "tarn: text".
 void complain(const std::string& text);
 
@@ -64,5 +81,6 @@ int runRename(const Arguments& args);
 int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
+int runRecover(const Arguments& args);
 
 } // namespace tarn::cli

@@ -32,10 +32,9 @@ int runGrep(const Arguments& args) {
         return exitFailure;
     bool complete = false;
     const std::vector<int> found = topicsContainingText(*folder, settings, nullptr, &complete);
-    for (int index : found) {
-        writeOut(folder->topics().list()[std::size_t(index)]->name(), args.raw);
-        std::fputc('\n', stdout);
-    }
+    OutputText out(args.raw);
+    for (int index : found)
+        out << folder->topics().list()[std::size_t(index)]->name() << '\n';
     // A text that cannot be read has shown its message; the list is then incomplete.
     return complete && !found.empty() ? exitSuccess : exitFailure;
 }

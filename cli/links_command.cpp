@@ -2,6 +2,7 @@
 
 #include "cli/cli_support.h"
 
+#include "core/ansi_search.h"
 #include "core/paths.h"
 #include "folder/collation.h"
 #include "jumps/jump_target.h"
@@ -135,6 +136,7 @@ int runLinks(const Arguments& args) {
     TargetChecker checker(*folder, folderPath, "/" + parts.directory);
 
     bool anyMissing = false, anyListed = false;
+    OutputText out(args.raw);
     auto report = [&](std::string_view topic, const Link& link) {
         if (args.toTopic && !checker.leadsTo(link, wanted))
             return;
@@ -142,20 +144,29 @@ int runLinks(const Arguments& args) {
                                   : checker.topicExists(link.target);
         anyMissing |= !ok;
         anyListed = true;
-        writeOut(topic, args.raw);
-        std::printf("\t%s\t", link.kind);
-        writeOut(link.target, args.raw);
-        std::fputs(ok ? "\tok\n" : "\tmissing\n", stdout);
+        out << topic << '\t' << link.kind << '\t' << link.target << (ok ? "\tok\n" : "\tmissing\n");
     };
 
-    // The texts in list order, read in one pass through the folder file.
-    TFolderTextSequence texts(folder->folderFile(), folder->fileName());
+    // The texts in list order, in one pass through the folder file. A text is looked at
+    // in place first: one without a statement opener needs no copy.
+    TFolderTextScanner texts(folder->folderFile(), folder->fileName());
+    TAnsiTextSearcher opener("[~", true);
+    auto holdsOpener = [](const std::uint8_t* bytes, std::size_t n, void* searcher) {
+        std::string_view seen(reinterpret_cast<const char*>(bytes), n);
+        return static_cast<const TAnsiTextSearcher*>(searcher)->foundIn(seen);
+    };
     std::string_view text;
     for (int i = 0; i < folder->topics().listCount(); ++i) {
         const std::string& name = folder->topics().list()[std::size_t(i)]->name();
-        if (!texts.view(*folder->topics().infoAt(i), text))
-            return exitFailure; // the reader has shown its message
+        const TFileSpec& info = *folder->topics().infoAt(i);
         LinkTopicKind linkKind = linkTopicKind(name);
+        const int holds = texts.scan(info, holdsOpener, &opener);
+        if (holds < 0)
+            return exitFailure; // the reader has shown its message
+        if (holds == 0 && linkKind == LinkTopicKind::none)
+            continue;
+        if (!texts.view(info, text))
+            return exitFailure;
         std::string linkTarget = linkTopicTarget(linkKind, text);
         if (!linkTarget.empty())
             report(name, Link{kindWord(linkKind), linkTarget, true});

@@ -40,13 +40,9 @@ int runList(const Arguments& args) {
         return exitFailure;
     // One name a line: control characters a name may hold (from a file made elsewhere)
     // are shown escaped, so they cannot split a line or reach the terminal.
-    for (const VTopic* key : folder->topics().list()) {
-        if (args.raw)
-            writeOut(key->name(), true);
-        else
-            std::fputs(topicNameForMessage(key->name()).c_str(), stdout);
-        std::fputc('\n', stdout);
-    }
+    OutputText out(true);
+    for (const VTopic* key : folder->topics().list())
+        out << (args.raw ? key->name() : topicNameForMessage(key->name())) << '\n';
     return exitSuccess;
 }
 
@@ -66,9 +62,11 @@ int runCat(const Arguments& args) {
     auto reader = folder->openTextReader(name);
     if (!reader)
         return exitFailure;
+    OutputText out(args.raw);
     std::size_t n = 0;
     while (const char* chunk = reader->readChunk(&n))
-        writeOut(std::string_view(chunk, n), args.raw);
+        out << std::string_view(chunk, n);
+    out.flush();
     if (reader->failed()) {
         complain("the text of '" + argumentForMessage(args.operands[1]) +
                  "' could not be read to its end");

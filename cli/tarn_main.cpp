@@ -33,6 +33,9 @@ const char* const usageText =
     "                             names of the topics whose name or text holds TEXT\n"
     "                             (ignoring case unless --case), in list order; exit\n"
     "                             status 1 when none does\n"
+    "  recover --list             unsaved topic texts left by a program that ended\n"
+    "                             without closing its folders\n"
+    "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -53,10 +56,9 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},       {"cat", runCat},         {"info", runInfo},
-        {"check", runCheck},   {"add", runAdd},         {"rm", runRemove},
-        {"rename", runRename}, {"convert", runConvert}, {"links", runLinks},
-        {"rename", runRename}, {"convert", runConvert}, {"grep", runGrep},
+        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
+        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
             yes = true;
         } else if (!optionsEnded && arg == "--raw") {
             args.raw = true;
+        } else if (!optionsEnded && arg == "--list") {
+            args.list = true;
         } else if (!optionsEnded && arg == "--to") {
             if (i + 1 == argc) {
                 complain("--to needs a topic name");

@@ -26,14 +26,8 @@ std::size_t TAnsiTextSearcher::find(std::string_view text, std::size_t from) con
         return npos;
     const auto* begin = reinterpret_cast<const unsigned char*>(text.data()) + from;
     const std::size_t n = text.size() - from;
-    const std::size_t at = caseSensitive_ ? findExact(begin, n) : findFolded(begin, n);
+    const std::size_t at = caseSensitive_ ? findWith<false>(begin, n) : findWith<true>(begin, n);
     return at == npos ? npos : at + from;
-}
-
-// memmem is the C library's tuned search; case does not matter here.
-std::size_t TAnsiTextSearcher::findExact(const unsigned char* text, std::size_t n) const {
-    const void* hit = ::memmem(text, n, what_.data(), what_.size());
-    return hit ? std::size_t(static_cast<const unsigned char*>(hit) - text) : npos;
 }
 
 namespace {
@@ -46,13 +40,13 @@ bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t
     return true;
 }
 
-// Without case: a block of window positions at a time has the first and last bytes
-// compared with both cases of the searched text's first and last bytes (each folded
-// byte has at most one other byte folding onto it); only positions where both agree
-// are compared in full. The blocks are 32 positions wide where the processor has
+// A block of window positions at a time has the first and last bytes compared with the
+// searched text's first and last bytes, without case with both of their cases (each
+// folded byte has at most one other byte folding onto it); only positions where both
+// agree are compared in full. The blocks are 32 positions wide where the processor has
 // AVX2, else 16 (SSE2); the last few positions, and processors without either, use
-// Horspool over folded bytes. Each returns the first match or npos, and sets *next to
-// the first position it did not look at.
+// Horspool. Each returns the first match or npos, and sets *next to the first position
+// it did not look at.
 #ifdef __SSE2__
 // One block of positions for each vector width: load, compare bytes, mask of lanes.
 struct Sse2Lanes {
@@ -91,22 +85,24 @@ struct Avx2Lanes {
 // values never cross a call (the warning about their calling convention does not apply).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-template <typename Lanes>
-[[gnu::always_inline]] inline std::size_t findFoldedBlocks(const unsigned char* text, std::size_t n,
-                                                           const unsigned char* what, std::size_t m,
-                                                           std::size_t* next) {
+template <typename Lanes, bool folded>
+[[gnu::always_inline]] inline std::size_t findInBlocks(const unsigned char* text, std::size_t n,
+                                                       const unsigned char* what, std::size_t m,
+                                                       std::size_t* next) {
     const std::size_t lastAt = m - 1;
     const auto first = Lanes::broadcast(what[0]);
-    const auto firstUpper = Lanes::broadcast(ansiUpperChar(what[0]));
+    const auto firstOther = Lanes::broadcast(folded ? ansiUpperChar(what[0]) : what[0]);
     const auto last = Lanes::broadcast(what[lastAt]);
-    const auto lastUpper = Lanes::broadcast(ansiUpperChar(what[lastAt]));
+    const auto lastOther = Lanes::broadcast(folded ? ansiUpperChar(what[lastAt]) : what[lastAt]);
+    const std::size_t middle = m > 2 ? m - 2 : 0;
     std::size_t i = 0;
     for (; i + lastAt + Lanes::width <= n; i += Lanes::width) {
-        const auto firstEqual = Lanes::equalEither(Lanes::load(text + i), first, firstUpper);
-        const auto lastEqual = Lanes::equalEither(Lanes::load(text + i + lastAt), last, lastUpper);
+        const auto firstEqual = Lanes::equalEither(Lanes::load(text + i), first, firstOther);
+        const auto lastEqual = Lanes::equalEither(Lanes::load(text + i + lastAt), last, lastOther);
         for (unsigned mask = Lanes::bothMask(firstEqual, lastEqual); mask != 0; mask &= mask - 1) {
             const std::size_t at = i + std::size_t(__builtin_ctz(mask));
-            if (foldedEqual(text + at + 1, what + 1, m > 2 ? m - 2 : 0))
+            if (folded ? foldedEqual(text + at + 1, what + 1, middle)
+                       : std::memcmp(text + at + 1, what + 1, middle) == 0)
                 return at;
         }
     }
@@ -115,15 +111,17 @@ template <typename Lanes>
 }
 #pragma GCC diagnostic pop
 
-[[gnu::target("avx2")]] std::size_t findFoldedAvx2(const unsigned char* text, std::size_t n,
-                                                   const unsigned char* what, std::size_t m,
-                                                   std::size_t* next) {
-    return findFoldedBlocks<Avx2Lanes>(text, n, what, m, next);
+template <bool folded>
+[[gnu::target("avx2")]] std::size_t findAvx2(const unsigned char* text, std::size_t n,
+                                             const unsigned char* what, std::size_t m,
+                                             std::size_t* next) {
+    return findInBlocks<Avx2Lanes, folded>(text, n, what, m, next);
 }
 
-std::size_t findFoldedSse2(const unsigned char* text, std::size_t n, const unsigned char* what,
-                           std::size_t m, std::size_t* next) {
-    return findFoldedBlocks<Sse2Lanes>(text, n, what, m, next);
+template <bool folded>
+std::size_t findSse2(const unsigned char* text, std::size_t n, const unsigned char* what,
+                     std::size_t m, std::size_t* next) {
+    return findInBlocks<Sse2Lanes, folded>(text, n, what, m, next);
 }
 
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -131,13 +129,14 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 } // namespace
 
-std::size_t TAnsiTextSearcher::findFolded(const unsigned char* text, std::size_t n) const {
+template <bool folded>
+std::size_t TAnsiTextSearcher::findWith(const unsigned char* text, std::size_t n) const {
     const auto* what = reinterpret_cast<const unsigned char*>(what_.data());
     const std::size_t m = what_.size();
     std::size_t i = 0;
 #ifdef __SSE2__
     const std::size_t found =
-        hasAvx2 ? findFoldedAvx2(text, n, what, m, &i) : findFoldedSse2(text, n, what, m, &i);
+        hasAvx2 ? findAvx2<folded>(text, n, what, m, &i) : findSse2<folded>(text, n, what, m, &i);
     if (found != npos)
         return found;
 #endif
@@ -145,7 +144,8 @@ std::size_t TAnsiTextSearcher::findFolded(const unsigned char* text, std::size_t
     const unsigned char lastByte = what[lastAt];
     while (i + m <= n) {
         const unsigned char c = text[i + lastAt];
-        if (ansiLowerChar(c) == lastByte && foldedEqual(text + i, what, lastAt))
+        if (folded ? ansiLowerChar(c) == lastByte && foldedEqual(text + i, what, lastAt)
+                   : c == lastByte && std::memcmp(text + i, what, lastAt) == 0)
             return i;
         i += shift_[c];
     }

@@ -25,12 +25,13 @@ public:
     std::size_t length() const { return what_.size(); }
 
 private:
-    std::size_t findExact(const unsigned char* text, std::size_t n) const;
-    std::size_t findFolded(const unsigned char* text, std::size_t n) const;
+    // The search with the case table (folded) or without.
+    template <bool folded> std::size_t findWith(const unsigned char* text, std::size_t n) const;
 
     std::string what_; // folded unless case-sensitive
     bool caseSensitive_;
-    // Horspool shift for the byte under the window's last position (folded bytes).
+    // Horspool shift for the byte under the window's last position (both cases of each
+    // byte unless case-sensitive).
     std::array<std::size_t, 256> shift_{};
 };
 

@@ -183,6 +183,10 @@ int TEditorControl::selectionEnd() const {
     return toCrLfPosition(document()->toRawText(), textCursor().selectionEnd());
 }
 
+int TEditorControl::caretPosition() const {
+    return toCrLfPosition(document()->toRawText(), textCursor().position());
+}
+
 void TEditorControl::setSelection(int start, int end) {
     const QString raw = document()->toRawText();
     setWidgetSelection(toWidgetPosition(raw, start), toWidgetPosition(raw, end));
@@ -563,6 +567,9 @@ void TEditorControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // While the program is busy a double click is ignored entirely.
+    if (waitCursorShown || longOperationRunning)
+        return;
     if (pressWithheld_ && event->button() == Qt::LeftButton) {
         pressWithheld_ = false;
         QMouseEvent press(QEvent::MouseButtonPress, withheldPos_, withheldGlobalPos_,

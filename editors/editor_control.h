@@ -59,6 +59,8 @@ public:
     // lies below the view; with TryFix2 the caret is simply scrolled into view).
     int selectionStart() const;
     int selectionEnd() const;
+    // The end of the selection where the caret stands (after a Shift+click, the click).
+    int caretPosition() const;
     void setSelection(int start, int end);
     // The same in widget positions (used by the window's own commands).
     void setWidgetSelection(int start, int end);

@@ -1,10 +1,17 @@
 #include "editors/mdi_edit_child.h"
 
+#include "app/mdi/frame_services.h"
+#include "core/ansi_text.h"
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
+#include "jumps/jump_chain.h"
+#include "jumps/jump_target.h"
+#include "jumps/line_selection.h"
+#include "jumps/statement_parser.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <algorithm>
 #include <array>
 
@@ -81,6 +88,50 @@ void PVMDIEditChild::setEditorFont(const QFont& font) {
 void PVMDIEditChild::setTabSize(int tabSize) {
     // One tab stop every tab size times four dialog units: tab size average characters.
     editor()->setTabStopDistance(QFontMetricsF(editor()->font()).averageCharWidth() * tabSize);
+}
+
+bool PVMDIEditChild::doubleClicked(QMouseEvent* event) {
+    // The first click left the caret where the user clicked (with Shift, at the end of
+    // the selection it extended).
+    const int caret = editor()->caretPosition();
+    if (followJumpAtCaret(caret, event->modifiers()))
+        return true;
+    const auto line = lineSelectionAtCaret(editor()->crLfText(), caret);
+    if (!line)
+        return false;
+    editor()->setSelection(line->first, line->second);
+    return true;
+}
+
+bool PVMDIEditChild::followJumpAtCaret(int, Qt::KeyboardModifiers) {
+    return false;
+}
+
+void PVMDIEditChild::jumpFromPlace(const std::string& placeFile, const std::string& placeTarget,
+                                   int caret, const std::string& target,
+                                   const std::string& baseFile) {
+    TFrameServices& frame = frameServices();
+    if (frame.pushJump)
+        frame.pushJump(placeFile, placeTarget, TJumpInfo::caretPlace, std::int16_t(caret));
+    if (frame.followJumpTarget)
+        frame.followJumpTarget(target, baseFile);
+}
+
+void PVMDIEditChild::followStatement(const JumpStatement& statement, const std::string& folderFile,
+                                     const std::string& topicName,
+                                     const std::function<void(const std::string&)>& openTopic) {
+    const int caret = editor()->selectionEnd();
+    // Topic texts are Windows-1252; names and paths travel on as UTF-8.
+    const std::string argument = ansiToUtf8(statement.argument);
+    if (statement.kind == StatementKind::topicJump) {
+        if (frameServices().pushJump)
+            frameServices().pushJump(folderFile, topicName, TJumpInfo::caretPlace,
+                                     std::int16_t(caret));
+        openTopic(argument);
+        return;
+    }
+    const std::string base = beginsWithDrive(folderFile) ? folderFile : std::string();
+    jumpFromPlace(folderFile, topicName, caret, argument, base);
 }
 
 void PVMDIEditChild::closeEvent(QCloseEvent* event) {

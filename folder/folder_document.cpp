@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/folder_registries.h"
+#include "folder/recovery_record.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 
@@ -63,7 +64,7 @@ bool TFolderDocument::openFolderDocument(FileAccess access) {
     if (!ok) {
         errorBox(loadText(27), loadText(375), data_.fileName.c_str());
     } else {
-        ok = readFolderFile(data_, file_.fd(), observer_);
+        ok = readFolderFile(data_, file_, observer_);
         if (!ok)
             file_.close(); // the reader has shown its message
     }
@@ -188,6 +189,7 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen, ExistingFile e
     }
     data_.fileName = name;
     untitled_ = false;
+    updateRecoveryRecord();
     registered_ = openFolders().add(data_.fileName, registryValue_);
     if (hooks_.captionChanged)
         hooks_.captionChanged();
@@ -317,6 +319,11 @@ bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view t
         data_.topics.insertIntoList(name,
                                     data_.topics.sortedListPosition(*data_.topics.findKey(name)));
     data_.modified = true;
+    updateRecoveryRecord();
+    // The dictionary told of the new count before the topic was in the list: the window
+    // shows it now that it is.
+    if (hooks_.topicCountChanged)
+        hooks_.topicCountChanged();
     return true;
 }
 
@@ -327,9 +334,11 @@ bool TFolderDocument::deleteTopic(std::string_view name) {
     std::string storeName = *store;
     if (!data_.topics.removeTopic(name))
         return false;
-    if (!storeName.empty() && storeName[0] != '~')
-        ::unlink(storeName.c_str());
     data_.modified = true;
+    if (!storeName.empty() && storeName[0] != '~') {
+        ::unlink(storeName.c_str());
+        updateRecoveryRecord();
+    }
     return true;
 }
 
@@ -351,7 +360,33 @@ bool TFolderDocument::renameTopic(std::string_view oldName, std::string_view new
             data_.topics.insertIntoList(newName, data_.topics.sortedListPosition(*key));
         }
     }
+    if (!data_.topics.infoOf(newName)->textInFolderFile())
+        updateRecoveryRecord();
     return true;
+}
+
+void TFolderDocument::updateRecoveryRecord() {
+    if (recordBatches_ > 0) {
+        recordPending_ = true;
+        return;
+    }
+    recordPending_ = false;
+    if (!workingDirectory_.exists())
+        return;
+    const std::string prefix = workingDirectory_.path() + "/";
+    RecoveryRecord record;
+    record.folderPath = untitled_ ? std::string() : data_.fileName;
+    for (const VTopic* key : data_.topics.list()) {
+        const TFileSpec* info = key->info;
+        if (info && !info->textInFolderFile() && info->textStoreName().starts_with(prefix))
+            record.entries.push_back({info->textStoreName().substr(prefix.size()), key->name()});
+    }
+    writeRecoveryRecord(workingDirectory_.path(), record);
+}
+
+TFolderDocument::RecordBatch::~RecordBatch() {
+    if (--folder_.recordBatches_ == 0 && folder_.recordPending_)
+        folder_.updateRecoveryRecord();
 }
 
 } // namespace tarn

@@ -155,6 +155,30 @@ public:
     // is another topic's name or oldName is not a topic.
     bool renameTopic(std::string_view oldName, std::string_view newName);
 
+    // Writes the recovery record of the working directory again (folder/recovery_record.h):
+    // the folder's file name and, for each topic whose text is in a working file, that
+    // file and the topic's name. The document's own operations (a working file handed
+    // out, a topic added, renamed or deleted, Save As) call it; whoever else gives a topic
+    // a working file (a topic editor's first save) calls it afterwards. One small write,
+    // none while a RecordBatch is alive or when the folder has no working directory; a
+    // record that cannot be written is left as it was (it only serves a later recovery).
+    void updateRecoveryRecord();
+    // Holds back the record's writes for its life and writes it once at the end, when a
+    // write was asked for meanwhile: for operations that give many topics working files
+    // at once (an import).
+    class RecordBatch {
+    public:
+        explicit RecordBatch(TFolderDocument& folder) : folder_(folder) {
+            ++folder_.recordBatches_;
+        }
+        ~RecordBatch();
+        RecordBatch(const RecordBatch&) = delete;
+        RecordBatch& operator=(const RecordBatch&) = delete;
+
+    private:
+        TFolderDocument& folder_;
+    };
+
     // Opens and locks the file that has the name now. The save of another process
     // renames its new file over the name while holding it; an open that raced with that
     // rename may have locked the replaced file (now the backup), so the lock is checked
@@ -183,6 +207,8 @@ private:
     bool forceClose_ = false;
     bool opened_ = false;
     bool desktopSavingMode_ = false;
+    int recordBatches_ = 0;
+    bool recordPending_ = false;
 };
 
 } // namespace tarn

@@ -133,17 +133,18 @@ bool removeOldBackup(const std::string& backup) {
 
 // Creates the temporary save file anew, so that a name planted there (a link to another
 // file) is replaced rather than written through. One that a save of another process is
-// writing (it holds the lock) is left alone.
+// writing (it holds the lock) is left alone. The old file's lock is held until it is gone:
+// a save that created it a moment ago and has not locked it yet then fails to lock it,
+// instead of writing on into a file that is no longer under the name.
 bool createTemporary(const std::string& path, LockedFile& file) {
     FileOpenResult result = file.open(path, FileAccess::readWrite, FileCreation::createNew, 0666);
     if (result != FileOpenResult::alreadyExists)
         return result == FileOpenResult::ok;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        LockedFile probe;
-        if (probe.open(path, FileAccess::readWrite) == FileOpenResult::sharingViolation)
-            return false;
-    }
+    LockedFile old;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        old.open(path, FileAccess::readWrite) == FileOpenResult::sharingViolation)
+        return false;
     if (::unlink(path.c_str()) != 0)
         return false;
     return file.open(path, FileAccess::readWrite, FileCreation::createNew, 0666) ==
@@ -232,6 +233,15 @@ bool TFolderDocument::writeFolderUnder(const std::string& name) {
 
     // 5. The new file takes the name in one step. A name that was free is taken only
     // while it still is: a file that another process put there meanwhile stays as it is.
+    // The temporary name must still be this save's file: another save that found it not
+    // yet locked may have put its own there.
+    struct stat written {}, named {};
+    if (::fstat(temp.fd(), &written) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
+        written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
+        errorBox(loadText(27), loadText(375), target.c_str());
+        temp.close();
+        return false;
+    }
     bool replaced = stepAllowed(SaveStep::replaceFile) &&
                     (targetExists ? ::rename(temporary.c_str(), target.c_str()) == 0
                                   : renameNoReplace(temporary, target));

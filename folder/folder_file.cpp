@@ -29,11 +29,15 @@ constexpr std::size_t mappedBufferSize = 256;
 // the offset only.
 class BufferedFileReader {
 public:
-    explicit BufferedFileReader(int fd) : fd_(fd) {
+    // shared, when given, is a mapping of fd that the caller keeps (the open file's):
+    // used when it covers the whole file, so that its pages need not be mapped again.
+    explicit BufferedFileReader(int fd, const MappedFile* shared = nullptr) : fd_(fd) {
         struct stat st {};
         size_ = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
-        if (size_ > 0 && S_ISREG(st.st_mode))
-            map_.map(fd, std::size_t(size_));
+        if (shared && shared->isMapped() && shared->size() == std::size_t(size_))
+            map_ = shared;
+        else if (size_ > 0 && S_ISREG(st.st_mode) && ownMap_.map(fd, std::size_t(size_)))
+            map_ = &ownMap_;
     }
 
     std::int64_t size() const { return size_; }
@@ -76,7 +80,10 @@ public:
     }
 
     // Hints that the bytes at the offset are read next.
-    void prefetch() const { map_.prefetch(std::size_t(offset_)); }
+    void prefetch() const {
+        if (map_)
+            map_->prefetch(std::size_t(offset_));
+    }
 
     // Moves n bytes on; false when that passes the end of the file.
     bool skip(std::int64_t n) {
@@ -93,10 +100,10 @@ private:
             return true;
         bufferStart_ = at;
         bufferLength_ = 0;
-        if (map_.isMapped()) {
+        if (map_) {
             // The file may have been shortened by another process: the copy then fails.
             std::size_t take = std::size_t(std::min(std::int64_t(mappedBufferSize), size_ - at));
-            if (at < size_ && map_.copyOut(std::size_t(at), buffer_, take))
+            if (at < size_ && map_->copyOut(std::size_t(at), buffer_, take))
                 bufferLength_ = take;
             return bufferLength_ > 0;
         }
@@ -111,7 +118,8 @@ private:
     int fd_;
     std::int64_t size_ = 0;
     std::int64_t offset_ = 0;
-    MappedFile map_;
+    const MappedFile* map_ = nullptr; // null: read through preads
+    MappedFile ownMap_;
     std::uint8_t smallBuffer_[mappedBufferSize];
     std::vector<std::uint8_t> largeBuffer_; // the pread path's buffer
     std::uint8_t* buffer_ = smallBuffer_;
@@ -268,16 +276,24 @@ void setFolderDesktopReader(FolderDesktopReader reader) {
     desktopReader = reader ? reader : noDesktop;
 }
 
+void addFinalLineBreak(std::string& text) {
+    if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
+        text += "\r\n";
+}
+
 std::string duplicateTopicName(std::string_view name, int number) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, " (Part %.3d.00)", number);
     return std::string(name.substr(0, 241)) + suffix;
 }
 
-bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) {
+namespace {
+
+bool readFolder(TFolderData& folder, int fd, const MappedFile* shared,
+                TFolderFileObserver* observer) {
     TFolderFileObserver quiet;
     TFolderFileObserver& watch = observer ? *observer : quiet;
-    BufferedFileReader in(fd);
+    BufferedFileReader in(fd, shared);
 
     std::uint16_t version = 0;
     if (!in.readWord(version))
@@ -369,6 +385,16 @@ bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) 
     return true;
 }
 
+} // namespace
+
+bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer) {
+    return readFolder(folder, fd, nullptr, observer);
+}
+
+bool readFolderFile(TFolderData& folder, const LockedFile& file, TFolderFileObserver* observer) {
+    return readFolder(folder, file.fd(), &file.mapping(), observer);
+}
+
 bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
                      TTopicTextSource& texts, std::vector<TTextLocation>& newLocations,
                      TFolderFileObserver* observer) {
@@ -421,9 +447,7 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
         // A longer text could not be read back from the file.
         if (text.size() > maxTopicTextLength)
             return writeError();
-        // The final line break is added only where the text still fits the limit.
-        if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
-            text += "\r\n";
+        addFinalLineBreak(text);
         out.putWord(std::uint16_t(text.size()));
         const std::int64_t start = out.offset();
         if (start + std::int64_t(text.size()) > INT32_MAX)

@@ -2,6 +2,7 @@
 
 #include "folder/folder_header.h"
 #include "folder/topic_dictionary.h"
+#include "platform/locked_file.h"
 
 #include <cstdint>
 #include <string>
@@ -87,6 +88,10 @@ void setFolderDesktopReader(FolderDesktopReader reader);
 // failure, leaving folder partly filled. A file that another process shortens while it
 // is read counts as damaged (76).
 bool readFolderFile(TFolderData& folder, int fd, TFolderFileObserver* observer = nullptr);
+// The same for the open folder file, through its shared mapping (LockedFile::mapping),
+// which later readers of its texts then find in place.
+bool readFolderFile(TFolderData& folder, const LockedFile& file,
+                    TFolderFileObserver* observer = nullptr);
 
 // Where the writer put one topic's text (list order).
 struct TTextLocation {
@@ -104,6 +109,10 @@ struct TTextLocation {
 bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
                      TTopicTextSource& texts, std::vector<TTextLocation>& newLocations,
                      TFolderFileObserver* observer = nullptr);
+// A text as the writer stores it: a non-empty text not ending in LF gets CR LF, where
+// that still fits the 40,767-byte limit.
+void addFinalLineBreak(std::string& text);
+
 // Points the topic list's entries at the places newLocations gives (list order).
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations);
 

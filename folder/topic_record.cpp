@@ -87,8 +87,9 @@ void TTopicRecord::setWord(int n, std::uint16_t value) {
 }
 
 void TTopicRecord::readFrom(const std::uint8_t* p) {
-    for (int n = 0; n < 18; ++n)
-        setWord(n, getWord(p + 2 * n));
+    readShortFrom(p);
+    desktopValue1 = getShort(p + 32);
+    desktopValue2 = getShort(p + 34);
 }
 
 void TTopicRecord::writeTo(std::uint8_t* p) const {
@@ -96,9 +97,19 @@ void TTopicRecord::writeTo(std::uint8_t* p) const {
         putWord(p + 2 * n, word(n));
 }
 
+// Field by field rather than through setWord: every topic of a folder is read this way.
 void TTopicRecord::readShortFrom(const std::uint8_t* p) {
-    for (int n = 0; n < 16; ++n)
-        setWord(n, getWord(p + 2 * n));
+    wordWrap = getShort(p);
+    autoIndent = getShort(p + 2);
+    windowX = getShort(p + 4);
+    windowY = getShort(p + 6);
+    windowWidth = getShort(p + 8);
+    windowHeight = getShort(p + 10);
+    selectionStart = getShort(p + 12);
+    selectionEnd = getShort(p + 14);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = getShort(p + 16 + 2 * k);
+    stateFlags = getWord(p + 30);
     desktopValue1 = -1;
     desktopValue2 = -1;
 }

@@ -183,6 +183,21 @@ bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
         std::size_t(length) + 2 > windowSize)
         return readWhole();
     std::int64_t from = start - 2, to = start + length; // the length word and the text
+    if (map_.isMapped()) {
+        // One text at a time: a small copy that the caller then reads from the cache.
+        if (!copy_) {
+            copy_.reset(new (std::nothrow) char[0xFFFF + 2]);
+            if (!copy_)
+                return readWhole();
+        }
+        if (!map_.copyOut(std::size_t(from), copy_.get(), std::size_t(to - from)) ||
+            getWord(reinterpret_cast<const std::uint8_t*>(copy_.get())) != length) {
+            reportUnexpectedReadError(fd, folderName_);
+            return false;
+        }
+        text = std::string_view(copy_.get() + 2, std::size_t(length));
+        return true;
+    }
     if (from < windowStart_ || to > windowStart_ + std::int64_t(windowLength_)) {
         if (!window_) {
             window_.reset(new (std::nothrow) char[windowSize]);
@@ -204,11 +219,8 @@ bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
 }
 
 TFolderTextScanner::TFolderTextScanner(const LockedFile& folderFile, const std::string& folderName)
-    : folderFile_(folderFile), folderName_(folderName), sequence_(folderFile, folderName) {
-    struct stat st {};
-    if (folderFile.fd() >= 0 && ::fstat(folderFile.fd(), &st) == 0 && st.st_size > 0)
-        map_.map(folderFile.fd(), std::size_t(st.st_size));
-}
+    : folderFile_(folderFile), folderName_(folderName), map_(folderFile.mapping()),
+      sequence_(folderFile, folderName) {}
 
 int TFolderTextScanner::scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context) {
     std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
@@ -286,6 +298,7 @@ bool makeWorkingFile(TFolderDocument& folder, std::string_view topicName, bool c
     if (name.empty())
         return false;
     info->setTextStoreName(name);
+    folder.updateRecoveryRecord();
     return true;
 }
 

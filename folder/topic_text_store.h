@@ -82,36 +82,39 @@ bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
                    const std::string& folderName, std::string& text);
 
 // Reads the texts of a folder one after another, as saving does: texts in the folder
-// file come through a window of windowSize bytes over it, so that texts stored in order
-// cost one read per window instead of one per text; each is checked against its length
-// word like a reader's range (message 417). Texts in working files are read as by
-// readTopicText.
+// file are copied from its shared mapping (LockedFile::mapping) or, when it cannot be
+// mapped, come through a window of windowSize bytes over it, so that texts stored in
+// order cost one read per window instead of one per text; each is checked against its
+// length word like a reader's range (message 417). Texts in working files are read as
+// by readTopicText.
 class TFolderTextSequence {
 public:
     static constexpr std::size_t windowSize = 1 << 20;
 
     TFolderTextSequence(const LockedFile& folderFile, const std::string& folderName)
-        : folderFile_(folderFile), folderName_(folderName) {}
+        : folderFile_(folderFile), folderName_(folderName), map_(folderFile.mapping()) {}
     // The whole text of the topic into text; false after the message.
     bool read(const TFileSpec& info, std::string& text);
-    // The same without a copy: text points into the window (or, for a working file,
-    // into a buffer of the sequence) and stays valid until the next call.
+    // The same without a further copy: text points into a buffer of the sequence and
+    // stays valid until the next call.
     bool view(const TFileSpec& info, std::string_view& text);
 
 private:
     const LockedFile& folderFile_;
     const std::string& folderName_;
+    const MappedFile& map_;
     std::unique_ptr<char[]> window_;
-    std::string ownText_; // a text read whole (working files, oversized ranges)
+    std::unique_ptr<char[]> copy_; // a text copied from the mapping, its length word first
+    std::string ownText_;          // a text read whole (working files, oversized ranges)
     std::int64_t windowStart_ = 0;
     std::size_t windowLength_ = 0;
 };
 
 // Looks at the texts of a folder in place, as the search does: a text in the folder
-// file is seen through a guarded read-only mapping of the file (no copy), after the
-// same check of its length word as a reader's range (message 417); a text in a working
-// file, or every text when the file cannot be mapped, is read as by
-// TFolderTextSequence.
+// file is seen through the file's shared mapping (no copy, the SIGBUS guard of
+// MappedFile::scan), after the same check of its length word as a reader's range
+// (message 417); a text in a working file, or every text when the file cannot be
+// mapped, is read as by TFolderTextSequence.
 class TFolderTextScanner {
 public:
     TFolderTextScanner(const LockedFile& folderFile, const std::string& folderName);
@@ -120,11 +123,13 @@ public:
     // when the text cannot be read. test must own nothing that needs destroying
     // (MappedFile::scan).
     int scan(const TFileSpec& info, MappedFile::ScanFunction test, void* context);
+    // The whole text, copied as TFolderTextSequence::view gives it.
+    bool view(const TFileSpec& info, std::string_view& text) { return sequence_.view(info, text); }
 
 private:
     const LockedFile& folderFile_;
     const std::string& folderName_;
-    MappedFile map_;
+    const MappedFile& map_;
     TFolderTextSequence sequence_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "folder/recovery_record.h"
 #include "platform/posix_io.h"
 #include "platform/temp_root.h"
 
@@ -16,12 +17,65 @@ namespace {
 
 constexpr std::uint32_t numberedNameLimit = 10000000;
 constexpr std::string_view tarnMark = "tarn ";
+constexpr std::string_view programMark = "program ";
 
 WorkingDirectoryMaker currentMaker = WorkingDirectoryMaker::program;
 
-// Deletes the files in the directory (the owner mark last, so that the directory keeps
-// telling whose it is while it empties), then the directory.
-void removeDirectory(const std::string& path) {
+// Writes the owner mark of a new directory and keeps it locked in mark. The line is
+// written under another name and renamed into place, so a mark is never seen half
+// written.
+bool writeOwnerMark(const std::string& directory, LockedFile& mark) {
+    const std::string partial = directory + "/" + TWorkingDirectory::ownerMarkName + ".new";
+    if (mark.open(partial, FileAccess::readWrite, FileCreation::createNew, 0600) !=
+        FileOpenResult::ok)
+        return false;
+    const std::string line =
+        std::string(currentMaker == WorkingDirectoryMaker::tarn ? tarnMark : programMark) +
+        std::to_string(::getpid()) + "\n";
+    if (!mark.write(line.data(), line.size()) ||
+        ::rename(partial.c_str(), (directory + "/" + TWorkingDirectory::ownerMarkName).c_str()) !=
+            0) {
+        mark.close();
+        return false;
+    }
+    return true;
+}
+
+// A directory whose owner has ended and whose complete mark begins with maker. The mark
+// stays open in mark with the lock of access (shared for readOnly, exclusive otherwise);
+// either is refused while the owner holds its exclusive one.
+bool leftBy(const std::string& directory, std::string_view maker, LockedFile& mark,
+            FileAccess access) {
+    struct stat st {};
+    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (mark.open(directory + "/" + TWorkingDirectory::ownerMarkName, access) != FileOpenResult::ok)
+        return false;
+    char line[32];
+    std::int64_t got = mark.read(line, sizeof line);
+    std::string_view text(line, got > 0 ? std::size_t(got) : 0);
+    if (text.starts_with(maker) && text.ends_with('\n'))
+        return true;
+    mark.close();
+    return false;
+}
+
+bool leftByTarn(const std::string& directory) {
+    LockedFile mark;
+    return leftBy(directory, tarnMark, mark, FileAccess::readOnly);
+}
+
+} // namespace
+
+bool claimLeftProgramDirectory(const std::string& directory, LockedFile& mark) {
+    return leftBy(directory, programMark, mark, FileAccess::readWrite);
+}
+
+// Deletes the files in the directory, then the directory: the recovery record first (a
+// directory half emptied offers no texts as its topics'), the owner mark last (so that
+// the directory keeps telling whose it is while it empties).
+void removeWorkingDirectoryAt(const std::string& path) {
+    ::unlink((path + "/" + recoveryRecordName).c_str());
     if (DIR* dir = ::opendir(path.c_str())) {
         while (dirent* entry = ::readdir(dir)) {
             std::string name = entry->d_name;
@@ -33,43 +87,6 @@ void removeDirectory(const std::string& path) {
     ::unlink((path + "/" + TWorkingDirectory::ownerMarkName).c_str());
     ::rmdir(path.c_str());
 }
-
-// Writes the owner mark of a new directory and keeps it locked in mark. The line is
-// written under another name and renamed into place, so a mark is never seen half
-// written.
-bool writeOwnerMark(const std::string& directory, LockedFile& mark) {
-    const std::string partial = directory + "/" + TWorkingDirectory::ownerMarkName + ".new";
-    if (mark.open(partial, FileAccess::readWrite, FileCreation::createNew, 0600) !=
-        FileOpenResult::ok)
-        return false;
-    const std::string line =
-        std::string(currentMaker == WorkingDirectoryMaker::tarn ? "tarn " : "program ") +
-        std::to_string(::getpid()) + "\n";
-    if (!mark.write(line.data(), line.size()) ||
-        ::rename(partial.c_str(), (directory + "/" + TWorkingDirectory::ownerMarkName).c_str()) !=
-            0) {
-        mark.close();
-        return false;
-    }
-    return true;
-}
-
-// A directory that a tarn left: its mark says tarn and no live process holds it.
-bool leftByTarn(const std::string& directory) {
-    struct stat st {};
-    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    LockedFile mark; // a shared lock: refused while the owner holds its exclusive one
-    if (mark.open(directory + "/" + TWorkingDirectory::ownerMarkName, FileAccess::readOnly) !=
-        FileOpenResult::ok)
-        return false;
-    char line[32];
-    std::int64_t got = mark.read(line, sizeof line);
-    std::string_view text(line, got > 0 ? std::size_t(got) : 0);
-    return text.starts_with(tarnMark) && text.ends_with('\n');
-}
-
-} // namespace
 
 void setWorkingDirectoryMaker(WorkingDirectoryMaker maker) {
     currentMaker = maker;
@@ -86,7 +103,7 @@ int removeLeftWorkingDirectories(const std::string& tempRoot) {
     while (dirent* entry = ::readdir(dir)) {
         const std::string path = root + "/" + entry->d_name;
         if (std::string_view(entry->d_name).starts_with("NTWORK") && leftByTarn(path)) {
-            removeDirectory(path);
+            removeWorkingDirectoryAt(path);
             ++removed;
         }
     }
@@ -121,7 +138,7 @@ bool TWorkingDirectory::create(const std::string& tempRoot) {
         return false;
     }
     if (!writeOwnerMark(templ, ownerMark_)) {
-        removeDirectory(templ);
+        removeWorkingDirectoryAt(templ);
         errorBox(loadText(3), templ.c_str());
         return false;
     }
@@ -134,6 +151,10 @@ void TWorkingDirectory::adopt(const std::string& path) {
     remove();
     path_ = path;
     counter_ = 0;
+    // Marked like a directory of its own, so that a later start knows whose it was and
+    // whether it may hold unsaved texts. Without the mark it is still usable (and never
+    // removed on a guess).
+    writeOwnerMark(path_, ownerMark_);
 }
 
 std::string TWorkingDirectory::newWorkingFileName() {
@@ -173,7 +194,7 @@ void TWorkingDirectory::remove() {
         return;
     // The directory is ours alone (made atomically in a private root): whatever is left
     // in it (a partial copy after a failed write) goes with it.
-    removeDirectory(path_);
+    removeWorkingDirectoryAt(path_);
     ownerMark_.close();
     path_.clear();
 }

@@ -31,6 +31,13 @@ void setWorkingDirectoryMaker(WorkingDirectoryMaker maker);
 // left alone. The number removed.
 int removeLeftWorkingDirectories(const std::string& tempRoot = {});
 
+// Claims a directory that a program which has ended left behind: a real directory with
+// a complete mark of the program that no live process holds. On success mark holds the
+// owner mark locked, so no other process claims or removes the directory meanwhile.
+bool claimLeftProgramDirectory(const std::string& directory, LockedFile& mark);
+// Deletes every file in the directory (the owner mark last) and the directory itself.
+void removeWorkingDirectoryAt(const std::string& directory);
+
 // Start-up of tarn and of the program, before they open any folder: records the maker,
 // makes a write past the file size limit fail (reported, "$TR" removed) rather than end
 // the process, and removes the working directories a tarn left (in tempRoot, empty: the
@@ -51,7 +58,8 @@ public:
     // run's temporary root, made when missing), with its owner mark held. Message 3 on
     // failure.
     bool create(const std::string& tempRoot = {});
-    // Takes over a directory made by the caller (removed with this object).
+    // Takes over a new directory made by the caller (removed with this object), giving it
+    // its owner mark.
     void adopt(const std::string& path);
     bool exists() const { return !path_.empty(); }
     const std::string& path() const { return path_; }

@@ -10,6 +10,7 @@
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "jumps/jump_chain.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"
 
@@ -39,11 +40,16 @@ std::vector<TFolderWindow*>& liveWindows() {
     return windows;
 }
 
-// The one bold 10-point "Arial" of the count labels, made by the first folder window and
-// dropped with the last.
-std::optional<QFont>& sharedLabelFont() {
-    static std::optional<QFont> font;
-    return font;
+// What all folder windows share: the one bold 10-point "Arial" of the count labels and
+// the pictures of the move buttons, made by the first folder window and dropped with the
+// last.
+struct SharedLook {
+    QFont labelFont;
+    std::array<QIcon, 5> buttonIcons;
+};
+std::optional<SharedLook>& sharedLook() {
+    static std::optional<SharedLook> look;
+    return look;
 }
 
 // The pictures of the move buttons: an arrow up or down, with a bar for top and bottom,
@@ -105,11 +111,6 @@ QString fromAnsi(const std::string& text) {
 
 } // namespace
 
-TFolderWindowHooks& folderWindowHooks() {
-    static TFolderWindowHooks hooks;
-    return hooks;
-}
-
 TFolderWindow::TFolderWindow(QWidget* parent, const std::string& fileName,
                              const std::string& workingDirectory)
     : PVMDIChild(parent),
@@ -146,7 +147,7 @@ TFolderWindow::~TFolderWindow() {
     auto& windows = liveWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     if (windows.empty())
-        sharedLabelFont().reset();
+        sharedLook().reset();
 }
 
 QSize TFolderWindow::sizeHint() const {
@@ -170,22 +171,25 @@ void TFolderWindow::createControls() {
     frameBox_->setObjectName(QStringLiteral("frameBox"));
     countLabel_ = new QLabel(this);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
-    if (!sharedLabelFont()) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(10);
-        font.setBold(true);
-        sharedLabelFont() = font;
-    }
-    countLabel_->setFont(*sharedLabelFont());
-    list_ = new TTopicListBox(document_->topics(), *this, this);
-    list_->setObjectName(QStringLiteral("topicList"));
     const int ids[] = {moveUpButtonId, moveDownButtonId, moveToTopButtonId, moveToBottomButtonId,
                        explainMovingButtonId};
+    if (!sharedLook()) {
+        SharedLook look{QFont(QStringLiteral("Arial")), {}};
+        look.labelFont.setPointSize(10);
+        look.labelFont.setBold(true);
+        for (int i = 0; i < 5; ++i)
+            look.buttonIcons[i] = moveButtonIcon(ids[i]);
+        sharedLook() = look;
+    }
+    countLabel_->setFont(sharedLook()->labelFont);
+    list_ = new TTopicListBox(document_->topics(), *this, this);
+    list_->setObjectName(QStringLiteral("topicList"));
+    list_->setLayoutMode(QListView::Batched);
     for (int i = 0; i < 5; ++i) {
         auto* button = new QToolButton(this);
         const int id = ids[i];
         button->setObjectName(QStringLiteral("button%1").arg(id));
-        button->setIcon(moveButtonIcon(id));
+        button->setIcon(sharedLook()->buttonIcons[i]);
         button->setAccessibleName(moveButtonName(id));
         button->setToolTip(moveButtonName(id));
         button->setFocusPolicy(Qt::NoFocus);
@@ -473,6 +477,7 @@ void TFolderWindow::finishOpening() {
     if (!pendingTopic_.empty()) {
         const std::string topic = pendingTopic_;
         pendingTopic_.clear();
+        caretPositionToApply = pendingCaret_;
         openTopic(topic, pendingValue_);
     }
 }
@@ -518,6 +523,7 @@ void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
     } else {
         pendingTopic_ = topic.substr(0, 255);
         pendingValue_ = value;
+        pendingCaret_ = caretPositionToApply;
     }
 }
 
@@ -595,10 +601,12 @@ void TFolderWindow::refreshTopicCount() {
 void TFolderWindow::listDoubleClicked() {
     if (programBusy() || !loaded_)
         return;
-    if (list_->selectedCount() == 1 && folderWindowHooks().pushJump) {
+    // Opening one topic records where the user was, as a topic selected in this list.
+    if (list_->selectedCount() == 1 && frameServices().pushJump) {
         std::string name;
         list_->GetItemText(list_->firstSelected(), name);
-        folderWindowHooks().pushJump(document_->fileName(), name, 1, -1);
+        frameServices().pushJump(document_->fileName(), ansiToUtf8(name), TJumpInfo::listSelection,
+                                 -1);
     }
     openSelectedTopics(true);
 }

@@ -79,20 +79,6 @@ inline constexpr int moveToTopButtonId = 302;
 inline constexpr int moveToBottomButtonId = 303;
 inline constexpr int explainMovingButtonId = 304;
 
-// What the folder windows ask of the jump machinery, which is built elsewhere. An empty
-// hook does nothing and reports success.
-struct TFolderWindowHooks {
-    // Records a place on the jump chain: file, target (topic name), kind, caret.
-    std::function<void(const std::string& file, const std::string& target, int kind, int caret)>
-        pushJump;
-    // Whether the jump chain is empty (Go Back is grayed then).
-    std::function<bool()> jumpChainEmpty;
-    // Follows a link topic ("~~JUMPFILE ", "~~JUMPTRN ", "~~JUMPTXT "); false when it
-    // is to be opened for editing instead.
-    std::function<bool(TFolderWindow& folder, int listIndex)> followLinkTopic;
-};
-TFolderWindowHooks& folderWindowHooks();
-
 // The folder window (kind 0, class "TarnShelf", menu OrgdirMenu): one folder document in
 // an MDI child, its topic list inside a frame with the count label above it and the five
 // move buttons beside it, and the topic commands of the folder menu. It owns the
@@ -125,8 +111,10 @@ public:
     // A topic to go to once the folder has opened (a jump from the command line, a DDE
     // request or another window), or at once when it is open already.
     void setPendingTopic(const std::string& topic, int value);
-    // Goes to the topic: its editor is opened (or brought forward) and takes
-    // caretPositionToApply when that is set. False when there is no such topic.
+    // Goes to the topic (UTF-8): its editor is opened (or brought forward) and takes
+    // caretPositionToApply when that is set; with value selectTopicOnly the topic is only
+    // selected in the list. No such topic: text 90 ("Jump error: ...") and false.
+    static constexpr int selectTopicOnly = 1;
     bool openTopic(const std::string& topic, int value);
     // Opens the editor of the topic at the list index or brings its editor forward; the
     // editor, or null when none could be opened.
@@ -230,6 +218,10 @@ private:
     void updateMoveButtons();
     void storeRectangle();
     void activateSelf();
+    // A double click or Enter on a link topic follows it (unreadable: its text could not
+    // be read, the command stops).
+    enum class LinkFollowed { no, yes, unreadable };
+    LinkFollowed followLinkTopicAt(int index);
     // Selects only the topic given by an editor; its list index, -1 when not listed.
     int selectOnly(const VTopic* key);
     bool closeTopicEditors();
@@ -244,6 +236,9 @@ private:
     QFont editorFont_;
     std::string pendingTopic_;
     int pendingValue_ = 0;
+    // caretPositionToApply when the pending topic was given (it is reset before the
+    // folder has opened).
+    std::int16_t pendingCaret_ = -1;
     QRect lastRect_;
     QRect pendingNormalRect_;
     int pollsSinceRead_ = 0;

@@ -2,13 +2,17 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
+#include "app/mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <algorithm>
 #include <array>
 
@@ -80,8 +84,9 @@ CommandState TFolderWindow::commandState(int id) const {
     facts.listFontSize = document_->header().listFontSize;
     facts.hScroll = list_->hScrollEnabled();
     facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
-    facts.jumpChainEmpty =
-        !folderWindowHooks().jumpChainEmpty || folderWindowHooks().jumpChainEmpty();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    facts.jumpChainEmpty = !frameServices().jumpChainEmpty || frameServices().jumpChainEmpty();
     if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
         return {state->enabled, state->checked};
     return {};

@@ -9,9 +9,11 @@
 #include "core/messages.h"
 #include "editors/input_dialog.h"
 #include "folder/folder_registries.h"
+#include "folderwin/link_topics.h"
 #include "folderwin/logic/topic_name_proposal.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "jumps/jump_target.h"
 #include "qtservices/private_message.h"
 
 #include <QGuiApplication>
@@ -34,12 +36,8 @@ constexpr int textRenameCaption = 62;
 constexpr int textRenamePrompt = 63;
 constexpr int textTemporary = 81;
 constexpr int textOpeningSeveral = 240;
+constexpr int textNoSuchTopic = 90;
 constexpr std::size_t nameFieldSize = maxTopicNameLength + 1;
-
-bool isLinkTopicToFollow(const std::string& name) {
-    return name.rfind("~~JUMPFILE ", 0) == 0 || name.rfind("~~JUMPTRN ", 0) == 0 ||
-           name.rfind("~~JUMPTXT ", 0) == 0;
-}
 
 // Asks for a topic name in the input dialog; the checked name (Windows-1252), or nothing
 // when the command ends (cancelled, empty or refused).
@@ -94,6 +92,7 @@ void TFolderWindow::addTopicCommand(bool pasteIntoEditor) {
         errorBox("%s", loadText(textMemoryShortage));
         return;
     }
+    document_->updateRecoveryRecord();
     list_->selectOnlyItem(index);
     list_->scrollTo(list_->model()->index(index, 0));
     refreshCountLabel();
@@ -126,12 +125,13 @@ void TFolderWindow::openSelectedTopics(bool fromList) {
     for (int index : selected) {
         if (longOperationRunning && pollLongOperation())
             break;
-        std::string name;
-        list_->GetItemText(index, name);
-        if (fromList && !shift && isLinkTopicToFollow(name) &&
-            folderWindowHooks().followLinkTopic &&
-            folderWindowHooks().followLinkTopic(*this, index))
-            continue;
+        if (fromList && !shift) {
+            const LinkFollowed link = followLinkTopicAt(index);
+            if (link == LinkFollowed::unreadable)
+                break;
+            if (link == LinkFollowed::yes)
+                continue;
+        }
         if (TTopicEditWindow* editor = openTopicEditor(index))
             last = editor;
     }
@@ -142,6 +142,17 @@ void TFolderWindow::openSelectedTopics(bool fromList) {
             frameServices().activateChild(last);
         last->setFocus();
     }
+}
+
+TFolderWindow::LinkFollowed TFolderWindow::followLinkTopicAt(int index) {
+    const VTopic* key = document_->topics().keyAt(index);
+    if (!key || !key->info || linkTopicKind(key->name()) == LinkTopicKind::none)
+        return LinkFollowed::no;
+    std::string text;
+    if (!readTopicText(*key->info, document_->folderFile(), document_->fileName(), text))
+        return LinkFollowed::unreadable;
+    return followLinkTopic(document_->fileName(), ansiToUtf8(key->name()), text) ? LinkFollowed::yes
+                                                                                 : LinkFollowed::no;
 }
 
 TTopicEditWindow* TFolderWindow::editorOf(const VTopic& topic) const {
@@ -184,14 +195,20 @@ TTopicEditWindow* TFolderWindow::openTopicEditor(int index, bool ignoreCaret) {
     return editor;
 }
 
-bool TFolderWindow::openTopic(const std::string& topic, int) {
+bool TFolderWindow::openTopic(const std::string& topic, int value) {
     const int index = document_->topics().listIndexOf(utf8ToAnsi(topic));
     if (index < 0) {
         caretPositionToApply = -1;
+        infoBox(applicationName, loadText(textNoSuchTopic), topic.c_str());
         return false;
     }
     list_->selectOnlyItem(index);
     list_->scrollTo(list_->model()->index(index, 0));
+    if (value == selectTopicOnly) {
+        caretPositionToApply = -1;
+        activateSelf();
+        return true;
+    }
     const int caret = caretPositionToApply;
     caretPositionToApply = -1;
     TTopicEditWindow* editor = openTopicEditor(index, caret >= 0);
@@ -254,6 +271,8 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
     }
     if (several)
         list_->setUpdatesEnabled(true);
+    if (done > 0)
+        document_->updateRecoveryRecord();
     list_->RecheckHScroll();
     const int count = list_->itemCount();
     if (count > 0) {

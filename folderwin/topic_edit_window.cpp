@@ -12,6 +12,8 @@
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_list_box.h"
+#include "jumps/jump_chain.h"
+#include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
 #include "qtservices/private_message.h"
 
@@ -199,6 +201,8 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (name.empty() || !setTextStoreName(name))
             return false;
+        // Only a new working file changes the recovery record; later saves cost nothing.
+        document.updateRecoveryRecord();
     }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);
@@ -393,10 +397,23 @@ CommandState TTopicEditWindow::commandState(int id) const {
     return PVMDIEditChild::commandState(id);
 }
 
+bool TTopicEditWindow::followJumpAtCaret(int caret, Qt::KeyboardModifiers) {
+    if (!topic_)
+        return false;
+    const std::optional<JumpStatement> statement =
+        FindStatementAtCaret(editor()->ansiText(), caret);
+    if (!statement)
+        return false;
+    TFolderWindow& folder = folder_;
+    followStatement(*statement, folder.document().fileName(), ansiToUtf8(topic_->name()),
+                    [&folder](const std::string& topic) { folder.openTopic(topic, 0); });
+    return true;
+}
+
 void TTopicEditWindow::pushJumpPlace() {
-    if (folderWindowHooks().pushJump && topic_)
-        folderWindowHooks().pushJump(folder_.document().fileName(), topic_->name(), 0,
-                                     editor()->selectionStart());
+    if (frameServices().pushJump && topic_)
+        frameServices().pushJump(folder_.document().fileName(), ansiToUtf8(topic_->name()),
+                                 TJumpInfo::caretPlace, std::int16_t(editor()->selectionEnd()));
 }
 
 bool TTopicEditWindow::handleCommand(int id) {

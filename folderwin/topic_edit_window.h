@@ -30,8 +30,7 @@ inline constexpr int saveTopic = 24333;
 // and carries out the topic commands through its folder window. Dropped topics and
 // files become jump statements in the text.
 //
-// A double click in the text reaches TEditWindow::doubleClicked, which this class does
-// not override yet: following the jump under the caret is added there.
+// A double click on a jump statement in the text follows it.
 class TTopicEditWindow : public PVMDIEditChild {
     Q_OBJECT
 public:
@@ -106,6 +105,8 @@ protected:
     void searchStarted() override;
     void noFurtherMatch() override;
     bool folderSearchRunning() const override;
+    // The jump statement at the caret: a topic of this folder, or a file or text target.
+    bool followJumpAtCaret(int caret, Qt::KeyboardModifiers modifiers) override;
 
 private:
     bool setTextStoreName(const std::string& name);

@@ -1,5 +1,9 @@
 #include "jumps/html_link.h"
 
+#include "jumps/jump_target.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tarn {
@@ -7,6 +11,22 @@ namespace {
 
 constexpr qsizetype readPastCaret = 349;
 constexpr qsizetype valueLimit = 517;
+constexpr qsizetype placeLimit = 97;
+
+bool endsWithNoCase(QStringView text, QStringView end) {
+    return text.endsWith(end, Qt::CaseInsensitive);
+}
+
+// The "#" that begins a place after a page name, or -1.
+qsizetype placeMark(QStringView value) {
+    for (qsizetype at = value.indexOf(u'#'); at >= 0; at = value.indexOf(u'#', at + 1)) {
+        const QStringView page = value.left(at);
+        if ((endsWithNoCase(page, u".HTM") || endsWithNoCase(page, u".HTML")) &&
+            value.size() - at - 1 <= placeLimit)
+            return at;
+    }
+    return -1;
+}
 
 bool isLineEnd(QChar c) {
     return c == u'\r' || c == u'\n';
@@ -56,6 +76,31 @@ std::optional<QString> FindHtmlLinkAtCaret(QStringView text, int caret) {
     if (close < 0 || close - open - 1 > valueLimit)
         return std::nullopt;
     return read.mid(open + 1, close - open - 1).toString();
+}
+
+std::string htmlLinkJumpTarget(const QString& value, const QString& original,
+                               const QString& textFile, bool shiftHeld) {
+    QString file = value;
+    QString searchText;
+    if (const qsizetype mark = placeMark(value); mark >= 0) {
+        // The place is looked for with its quotes, as NAME="..." holds it; OPENTXTWIN's
+        // own quotes go around that.
+        searchText = QStringLiteral("\"\"%1\"\"").arg(value.mid(mark + 1));
+        file.truncate(mark);
+    }
+    file.replace(u'\\', u'/');
+    const QDir directory = textFile.isEmpty() ? QDir::current() : QFileInfo(textFile).dir();
+    const QFileInfo found(directory, file);
+    if (file.isEmpty() || !found.exists())
+        return original.toStdString();
+    QString target = QDir::cleanPath(found.absoluteFilePath());
+    if (endsWithNoCase(target, u".HTM") && !shiftHeld)
+        target += QStringLiteral("::") + QLatin1String(openTextWindowTopic) + searchText;
+    return target.toStdString();
+}
+
+bool isHtmPageName(QStringView name) {
+    return name.size() > 4 && endsWithNoCase(name, u".HTM");
 }
 
 QString MakeHtmlLinkText(QStringView name) {

@@ -2,6 +2,7 @@
 
 #include "core/url.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace tarn {
 // The pseudo topic that asks for the file in the program's text file editor; a text in
 // double quotes right after it is searched for in the opened file.
 inline constexpr const char* openTextWindowTopic = "OPENTXTWIN";
+
+// Targets of this many characters or more (and empty ones) are refused as invalid.
+inline constexpr std::size_t jumpTargetLimit = 260;
 
 struct SplitJumpTarget {
     std::string_view file;

@@ -39,7 +39,8 @@ LockedFile::~LockedFile() {
 }
 
 LockedFile::LockedFile(LockedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), path_(std::move(other.path_)),
+      mapping_(std::move(other.mapping_)) {}
 
 LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
     if (this != &other) {
@@ -47,6 +48,7 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         error_ = other.error_;
         path_ = std::move(other.path_);
+        mapping_ = std::move(other.mapping_);
     }
     return *this;
 }
@@ -102,6 +104,7 @@ std::int64_t LockedFile::read(void* buffer, std::size_t n) {
 }
 
 bool LockedFile::write(const void* buffer, std::size_t n) {
+    mapping_.unmap();
     if (writeFully(fd_, buffer, n))
         return true;
     error_ = errno;
@@ -129,6 +132,7 @@ std::int64_t LockedFile::size() {
 }
 
 bool LockedFile::truncate(std::int64_t length) {
+    mapping_.unmap();
     if (::ftruncate(fd_, off_t(length)) != 0) {
         error_ = errno;
         return false;
@@ -145,6 +149,7 @@ bool LockedFile::sync() {
 }
 
 bool LockedFile::close() {
+    mapping_.unmap();
     if (fd_ < 0)
         return true;
     // Closing the last descriptor of the open file description releases its lock.
@@ -155,6 +160,17 @@ bool LockedFile::close() {
         return false;
     }
     return true;
+}
+
+const MappedFile& LockedFile::mapping() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size <= 0) {
+        mapping_.unmap();
+        return mapping_;
+    }
+    if (!mapping_.isMapped() || mapping_.size() != std::size_t(st.st_size))
+        mapping_.map(fd_, std::size_t(st.st_size));
+    return mapping_;
 }
 
 } // namespace tarn

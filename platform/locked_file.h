@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mapped_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -64,10 +66,17 @@ public:
     // Releases the lock and closes; false when close(2) reported an error.
     bool close();
 
+    // A read-only mapping of the whole file as it is now, made on first use and kept
+    // while the file stays open and unchanged in size, so that every reader of the
+    // open file shares one mapping (and its page tables). Not mapped when the file is
+    // empty or cannot be mapped. Writing or truncating through this object drops it.
+    const MappedFile& mapping() const;
+
 private:
     int fd_ = -1;
     int error_ = 0;
     std::string path_;
+    mutable MappedFile mapping_;
 };
 
 } // namespace tarn

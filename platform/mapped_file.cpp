@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -77,6 +78,18 @@ void installSigbusHandler() {
 
 MappedFile::~MappedFile() {
     unmap();
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        unmap();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
 }
 
 bool MappedFile::map(int fd, std::size_t length) {

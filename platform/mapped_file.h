@@ -15,6 +15,8 @@ public:
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
 
     // Maps the first length bytes of fd (which must be open for reading). False, with
     // nothing mapped, when length is 0 or the file cannot be mapped (special files).

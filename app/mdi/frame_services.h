@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-// What children ask of the frame they live in: the recently used files and the window
-// limit. The frame fills these when it is made; an empty one does nothing and reports
-// success.
+// What children ask of the frame they live in: the recently used files, the window
+// limit and the jump chain. The frame fills these when it is made; an empty one does nothing and
+// reports success.
 namespace tarn {
 
 class TMdiChild;
@@ -22,6 +22,17 @@ struct TFrameServices {
     std::function<void(TMdiChild* child, const QRect& rect)> hostChild;
     // Restores (when minimized), activates and focuses a child.
     std::function<void(TMdiChild* child)> activateChild;
+    // The jump chain: records a place (file, topic or "OPENTXTWIN", kind 0 for a caret
+    // and 1 for a topic selected in a list, the caret or -1); whether it is empty (Go Back
+    // is grayed then; an empty hook counts as empty); Go Back on Jump Chain.
+    std::function<void(const std::string& file, const std::string& target, std::int16_t kind,
+                       std::int16_t caret)>
+        pushJump;
+    std::function<bool()> jumpChainEmpty;
+    std::function<void()> goBack;
+    // Follows a jump's target ("file" or "file::topic"), a relative file taken from the
+    // directory of baseFile (a full path, or empty for none: then nothing happens).
+    std::function<bool(const std::string& target, const std::string& baseFile)> followJumpTarget;
 };
 
 TFrameServices& frameServices();

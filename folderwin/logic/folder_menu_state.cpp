@@ -48,6 +48,8 @@ std::optional<FolderItemState> folderMenuState(int id, const FolderMenuFacts& f)
         return enabledWhen(f.userOrder && listed && !f.lastSelected);
     case 120:
         return enabledWhen(!f.jumpChainEmpty && f.hasFile);
+    case 24322:
+        return enabledWhen(f.clipboardHasText);
     case 136:
         return FolderItemState{true, !f.userOrder};
     case 146:

@@ -18,6 +18,7 @@ struct FolderMenuFacts {
     bool hScroll = false;
     bool keepOnTop = false;
     bool jumpChainEmpty = true;
+    bool clipboardHasText = false;
 };
 
 struct FolderItemState {

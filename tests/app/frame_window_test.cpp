@@ -16,6 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -39,25 +40,10 @@
 #include <memory>
 
 using namespace tarn;
+using tarn::test::writeFolder;
+using tarn::test::writeText;
 
 namespace {
-
-std::string writeFolder(const std::string& directory, const std::string& name,
-                        std::vector<std::string> topics) {
-    test::FolderFileDescription description;
-    for (const std::string& topic : topics)
-        description.addTopic(topic, "text of " + topic + "\r\n");
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, test::buildFolderFile(description));
-    return path;
-}
-
-std::string writeText(const std::string& directory, const std::string& name,
-                      const std::string& text) {
-    const std::string path = directory + "/" + name;
-    test::writeFile(path, text);
-    return path;
-}
 
 ScriptedAnswer openFileAnswer(const std::string& path) {
     ScriptedAnswer answer;
@@ -102,55 +88,13 @@ void collectCommands(const std::vector<MenuItemResource>& items, std::vector<int
 
 } // namespace
 
-class FrameWindowTest : public QObject {
+class FrameWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
-
-    TOrganizerFrame& started() {
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->resize(800, 600);
-        frame->show();
-        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
-            qFatal("the frame's start-up did not complete");
-        return *frame;
-    }
-
-    TFolderWindow* folderWindow(int index = 0) {
-        auto children = frame->childrenOfKind(folderWindowKind);
-        return index < int(children.size()) ? static_cast<TFolderWindow*>(children[index])
-                                            : nullptr;
-    }
 
 private slots:
-    void initTestCase() {
-        // The first run of a version opens the introduction; let every test start later.
-        bool first = false;
-        checkVersionName(first);
-    }
-    void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
-        caretPositionToApply = -1;
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("frame");
-    }
-    void cleanup() {
-        if (frame) {
-            // Whatever is still open closes without questions.
-            for (int kind = 0; kind < 3; ++kind)
-                for (TMdiChild* child : frame->childrenOfKind(kind))
-                    child->shutDown();
-            QTest::qWait(1);
-            frame.reset();
-        }
-        scope.reset();
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
+    void init() { prepare("frame"); }
+    void cleanup() { finish(); }
 
     void commandTableAndMenusAgree() {
         // Every item of every menu names a command of the table.
@@ -201,6 +145,11 @@ private slots:
         // Its keys work: Ctrl+N opens another folder window.
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(f.folderWindowCount(), 2);
+
+        // Ctrl+F4 closes the active child alone.
+        QTest::keyClick(&f, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(f.folderWindowCount(), 1);
+        QCOMPARE(f.textWindowCount(), 1);
 
         // Back to the text window, then everything closed: the frame's menu returns.
         f.activateChild(text);

@@ -2,8 +2,10 @@
 // exit status and the files it leaves.
 
 #include "core/binary_io.h"
+#include "folder/topic_text_store.h"
 #include "platform/locked_file.h"
 #include "test_environment.h"
+#include "tests/folder/document_support.h"
 #include "tests/folder/folder_builder.h"
 
 #include <csignal>
@@ -454,6 +456,63 @@ TEST_F(TarnCliTest, StartRemovesWorkingDirectoriesLeftByTarn) {
     ASSERT_EQ(tarn({"ls", folder}).status, 0);
     for (const auto& c : cases)
         EXPECT_EQ(exists(root + "/" + c.name), !c.removed) << c.name;
+}
+
+// A program (a child running a folder document) is killed while texts are unsaved; tarn,
+// started with the same temporary base, lists them and puts them back.
+TEST_F(TarnCliTest, RecoverListsAndPutsBackTheTextsOfAKilledProgram) {
+    const std::string base = makeScratchDirectory("tmp");
+    auto killedWhileEditing = [&](const std::string& path,
+                                  const std::function<bool(TFolderDocument&)>& work) {
+        return test::killedWhileEditing(path, work, base);
+    };
+    auto edit = editAsAnEditorSaves;
+    const std::string folder =
+        writeFolder("f.trn", FolderFileDescription().addTopic("A", "a\r\n").addTopic("B", "b\r\n"));
+    const std::string original = fileBytes(folder);
+    const std::string left = killedWhileEditing(folder, [&](TFolderDocument& document) {
+        return edit(document, "A", "a, edited") && makeWorkingFile(document, "B") &&
+               document.addTopicWithText("Caf\xE9", "new\r\n");
+    });
+    const std::string untitled = killedWhileEditing({}, [](TFolderDocument& document) {
+        return document.addTopicWithText("Draft", "draft\r\n");
+    });
+    const std::string gone = pathOf("gone.trn");
+    writeFile(gone, fileBytes(folder));
+    const std::string goneLeft = killedWhileEditing(
+        gone, [&](TFolderDocument& document) { return edit(document, "B", "b, edited\r\n"); });
+    ASSERT_FALSE(left.empty() || untitled.empty() || goneLeft.empty());
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    auto inBase = [&] { ::setenv("TMPDIR", base.c_str(), 1); };
+
+    ToolRun listed = tarn({"recover", "--list"}, {}, inBase);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    for (std::string line : {folder + "\n  from " + left + "\n", std::string(" 9 bytes  A\n"),
+                             std::string(" 5 bytes  Caf\xc3\xa9 (new topic)\n"),
+                             "Untitled folder\n  from " + untitled + "\n",
+                             std::string(" 7 bytes  Draft (new topic)\n"),
+                             gone + " (the file is gone)\n  from " + goneLeft + "\n"})
+        EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
+    EXPECT_EQ(listed.out.find("  B"), listed.out.rfind("  B")) << "B only once, from gone.trn";
+
+    ToolRun recovered = tarn({"recover", folder}, {}, inBase);
+    EXPECT_EQ(recovered.status, 0) << recovered.err;
+    EXPECT_EQ(tarn({"cat", folder, "A"}).out, "a, edited\r\n");
+    EXPECT_EQ(tarn({"cat", folder, "B"}).out, "b\r\n");
+    EXPECT_EQ(tarn({"cat", folder, "Caf\xc3\xa9"}).out, "new\r\n");
+    EXPECT_EQ(fileBytes(pathOf("f.tbk")), original); // saved as the program saves
+    EXPECT_FALSE(exists(left));
+    EXPECT_EQ(tarn({"recover", folder}, {}, inBase).status, 1); // nothing left for it
+
+    EXPECT_EQ(tarn({"recover", gone}, {}, inBase).status, 0);
+    EXPECT_EQ(tarn({"cat", gone, "B"}).out, "b, edited\r\n");
+    EXPECT_FALSE(exists(goneLeft));
+
+    // The untitled folder's texts wait for the program.
+    listed = tarn({"recover", "--list"}, {}, inBase);
+    EXPECT_NE(listed.out.find("Untitled folder\n  from " + untitled), std::string::npos);
+    EXPECT_EQ(listed.out.find(left), std::string::npos);
+    EXPECT_EQ(tarn({"recover"}, {}, inBase).status, 1);
 }
 
 // A folder in user order whose topics are listed in the order given.

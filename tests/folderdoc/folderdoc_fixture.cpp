@@ -2,6 +2,7 @@
 
 #include "folder/folder_registries.h"
 #include "test_environment.h"
+#include "tests/folder/document_support.h"
 
 #include <fstream>
 #include <iterator>
@@ -56,14 +57,7 @@ FolderDocTest::contentsOf(const std::string& path) {
 
 std::vector<std::pair<std::string, std::string>>
 FolderDocTest::contentsOf(TFolderDocument& folder) {
-    std::vector<std::pair<std::string, std::string>> result;
-    for (int i = 0; i < folder.topics().listCount(); ++i) {
-        std::string text;
-        EXPECT_TRUE(readTopicText(*folder.topics().infoAt(i), folder.folderFile(),
-                                  folder.fileName(), text));
-        result.emplace_back(folder.topics().keyAt(i)->name(), text);
-    }
-    return result;
+    return documentContents(folder);
 }
 
 void FolderDocTest::expectError(const std::string& text) {

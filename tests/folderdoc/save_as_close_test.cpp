@@ -6,6 +6,8 @@
 #include "folder/folder_registries.h"
 #include "platform/file_dialog_request.h"
 
+#include <unistd.h>
+
 namespace tarn::test {
 namespace {
 
@@ -133,6 +135,28 @@ TEST_F(SaveAsCloseTest, ANameTakenWhileSavingIsNeverReplaced) {
         EXPECT_TRUE(folder->modified());
         EXPECT_EQ(contentsOf(*folder).front().second, "Mine\r\n");
     }
+}
+
+// Another save that found this save's temporary file before it was locked put its own
+// file under the temporary name: this save must not put that file in place as its own.
+TEST_F(SaveAsCloseTest, ATemporaryFileReplacedByAnotherSaveIsNotTakenForOurs) {
+    auto folder = untitledWith("Mine");
+    std::string path = pathOf("swap.trn");
+    std::string temporary = pathOf("swap.$TR");
+    setSaveStepHook([&](SaveStep step) {
+        if (step == SaveStep::syncTemporary) {
+            ::unlink(temporary.c_str());
+            writeFile(temporary, "theirs");
+        }
+        return true;
+    });
+    expectError("Can not open TarnFolder file '" + path + "'!");
+    EXPECT_FALSE(folder->saveFolderAsName(path, TFolderDocument::ExistingFile::refuse));
+    setSaveStepHook({});
+    EXPECT_FALSE(pathExists(path));
+    EXPECT_EQ(fileBytes(temporary), "theirs");
+    EXPECT_TRUE(folder->untitled());
+    EXPECT_TRUE(folder->modified());
 }
 
 TEST_F(SaveAsCloseTest, CreatingAFolderRefusesANameAlreadyTaken) {

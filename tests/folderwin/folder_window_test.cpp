@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -75,6 +76,17 @@ std::vector<std::pair<std::string, std::string>> folderContents(const std::strin
         contents.emplace_back(folder.topics().keyAt(i)->name(), text);
     }
     return contents;
+}
+
+// What tarn prints on its standard output.
+QString runTarn(const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    QProcess tarn;
+    tarn.start(QStringLiteral(TARN_BINARY), list);
+    tarn.waitForFinished(30000);
+    return QString::fromUtf8(tarn.readAllStandardOutput());
 }
 
 QStringList listNames(TFolderWindow* window) {
@@ -199,7 +211,7 @@ private slots:
         QCOMPARE(window->findChild<QLabel*>("countLabel")->text(),
                  QString("List of topics: total 3 topics."));
 
-        // Beta to the top, Alpha renamed, Shopping deleted.
+        // Beta to the top, Alpha renamed, Beta deleted.
         frame->activateChild(window);
         select(window, {2});
         frame->dispatchCommand(foldercmd::moveToTop);
@@ -208,11 +220,11 @@ private slots:
         dialogs.expect(nameAnswer("Apple"));
         frame->dispatchCommand(foldercmd::renameTopic);
         QCOMPARE(listNames(window), (QStringList{"Beta", "Shopping", "Apple"}));
-        select(window, {1});
-        dialogs.expect(scriptedAnswer("YESNOMSG", answerYes, "delete topic 'Shopping'"));
+        select(window, {0});
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerYes, "delete topic 'Beta'"));
         frame->dispatchCommand(foldercmd::deleteSelected);
-        QCOMPARE(listNames(window), (QStringList{"Beta", "Apple"}));
-        QCOMPARE(window->topicList().firstSelected(), 1);
+        QCOMPARE(listNames(window), (QStringList{"Shopping", "Apple"}));
+        QCOMPARE(window->topicList().firstSelected(), 0);
         QTRY_COMPARE(frame->topicWindowCount(), 2);
 
         // Save: a new folder asks for its name; the open editor hands in its text.
@@ -230,13 +242,16 @@ private slots:
         QTRY_VERIFY(!openFolders().find(path)); // the window is gone and the file free
 
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"Beta", ""}, {"Apple", "first letter\r\n"}};
+            {"Shopping", "milk\r\neggs\r\n"}, {"Apple", "first letter\r\n"}};
         QCOMPARE(folderContents(path), expected);
+        // The command-line tool reads the same file.
+        QCOMPARE(runTarn({"ls", path}), QString("Shopping\nApple\n"));
+        QCOMPARE(runTarn({"cat", path, "Shopping"}), QString("milk\r\neggs\r\n"));
 
         // Reopened, the folder shows the same topics; Apple's editor shows its text.
         window = opened(path);
         QVERIFY(window);
-        QCOMPARE(listNames(window), (QStringList{"Beta", "Apple"}));
+        QCOMPARE(listNames(window), (QStringList{"Shopping", "Apple"}));
         select(window, {1});
         frame->dispatchCommand(foldercmd::openSelected);
         QVERIFY(currentEditor());
@@ -732,6 +747,33 @@ private slots:
         editor->editor()->setModified(false);
     }
 
+    void editorsReportTheirPlaceAndCaretToTheTopic() {
+        TFolderWindow* window = opened(writeFolder(work + "/place.trn", {"A"}));
+        window->document().header().openAtLastPosition = 1;
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        editor->activated();
+        QVERIFY(!window->document().modified());
+        editor->subWindow()->setGeometry(30, 40, 300, 200);
+        const TTopicRecord& record = *window->document().topics().recordAt(0);
+        QCOMPARE(QRect(record.windowX, record.windowY, record.windowWidth, record.windowHeight),
+                 QRect(30, 40, 300, 200));
+        QVERIFY(window->topicSized(*window->document().topics().keyAt(0)));
+        QVERIFY(window->document().modified());
+        // Closing stores a moved caret.
+        editor->editor()->setSelection(3, 5);
+        QVERIFY(editor->canClose());
+        QCOMPARE(record.selectionStart, std::int16_t(3));
+        QCOMPARE(record.selectionEnd, std::int16_t(5));
+        editor->shutDown();
+        // Opened again, the editor takes its place and caret.
+        QTRY_VERIFY(!window->topicOpen(*window->document().topics().keyAt(0)));
+        window->openSelectedTopics();
+        QCOMPARE(currentEditor()->subWindow()->geometry(), QRect(30, 40, 300, 200));
+        QCOMPARE(currentEditor()->editor()->selectionStart(), 3);
+    }
+
     void caretMessagePlacesTheCaretAndActivates() {
         TFolderWindow* window = opened(writeFolder(work + "/caret.trn", {"A", "B"}));
         caretPositionToApply = 5;
@@ -739,6 +781,8 @@ private slots:
         QCOMPARE(currentEditor()->windowTitle(), QString("B"));
         QCOMPARE(currentEditor()->editor()->selectionStart(), 5);
         QCOMPARE(caretPositionToApply, std::int16_t(-1));
+        dialogs.expect(
+            ScriptedAnswer{"INFOMSG", 1, {}, "Jump error: Topic 'Nowhere' does not exist!", {}});
         QVERIFY(!window->openTopic("Nowhere", 0));
     }
 };

@@ -1,6 +1,10 @@
 #include "jumps/html_link.h"
 #include "jumps/line_selection.h"
 
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -91,6 +95,53 @@ TEST(LineSelection, ADoubleClickAtALinesStartSelectsTheLine) {
             EXPECT_EQ(selection->second, c.end) << c.caret;
         }
     }
+}
+
+TEST(HtmlLinkJumpTarget, PagesOpenHereOtherFilesAndAddressesGoToTheDesktop) {
+    const QString dir = QString::fromStdString(test::makeScratchDirectory("links"));
+    QDir(dir).mkdir(u"sub"_qs);
+    for (const char* name : {"page.htm", "PAGE2.HTM", "page.html", "notes.txt", "sub/deep.htm"}) {
+        QFile file(dir + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString textFile = dir + u"/index.htm"_qs;
+    const std::string d = dir.toStdString();
+    const struct {
+        const char* name;
+        QString value;
+        bool shift;
+        std::string target;
+    } cases[] = {
+        {"page in the program's editor", u"page.htm"_qs, false, d + "/page.htm::OPENTXTWIN"},
+        {"upper-case extension", u"PAGE2.HTM"_qs, false, d + "/PAGE2.HTM::OPENTXTWIN"},
+        {"shift sends the page to the browser", u"page.htm"_qs, true, d + "/page.htm"},
+        {".html always to the browser", u"page.html"_qs, false, d + "/page.html"},
+        {"other files to their program", u"notes.txt"_qs, false, d + "/notes.txt"},
+        {"a place becomes the search text", u"page.htm#Part 2"_qs, false,
+         d + "/page.htm::OPENTXTWIN\"\"Part 2\"\""},
+        {"a place in an .html page is cut off", u"page.html#x"_qs, false, d + "/page.html"},
+        {"backslashes stand for slashes", u"sub\\deep.htm"_qs, false,
+         d + "/sub/deep.htm::OPENTXTWIN"},
+        {"a full path", dir + u"/notes.txt"_qs, false, d + "/notes.txt"},
+        {"dot segments are removed", u"sub/../page.html"_qs, false, d + "/page.html"},
+        {"an address travels unchanged", u"http://example.org/a.htm#b"_qs, false,
+         "http://example.org/a.htm#b"},
+        {"a missing file comes back as it was", u"gone.htm#x"_qs, false, "gone.htm#x"},
+        {"no file at all", u""_qs, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(htmlLinkJumpTarget(c.value, c.value, textFile, c.shift), c.target) << c.name;
+    // A place of this text that was not found is looked for as the quoted name; the
+    // original value comes back, to be reported as a missing file.
+    EXPECT_EQ(htmlLinkJumpTarget(u"\"top\""_qs, u"#top"_qs, textFile, false), "#top");
+}
+
+TEST(HtmlLinkJumpTarget, HtmlCommandsNeedANameEndingInHtm) {
+    EXPECT_TRUE(isHtmPageName(u"/d/PAGE.HTM"));
+    EXPECT_TRUE(isHtmPageName(u"a.htm"));
+    EXPECT_FALSE(isHtmPageName(u".htm"));
+    EXPECT_FALSE(isHtmPageName(u"/d/page.html"));
+    EXPECT_FALSE(isHtmPageName(u""));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "jumps/jump_target.h"
 
+#include "test_environment.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +28,35 @@ TEST(JumpTarget, AddressesAreRecognisedByTheirScheme) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(isUrl(c.text), c.url) << c.text;
+}
+
+TEST(JumpTarget, OnlyAddressesAndExistingFilesGoToTheDesktop) {
+    const std::string dir = test::makeScratchDirectory("desktop");
+    QFile file(QString::fromStdString(dir + "/a b.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const struct {
+        std::string target;
+        std::string url; // empty: refused
+    } cases[] = {
+        {"http://example.org/a b", "http://example.org/a%20b"},
+        {"HTTPS://example.org/", "https://example.org/"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"ftp://example.org/f", "ftp://example.org/f"},
+        {dir + "/a b.txt", "file://" + dir + "/a%20b.txt"},
+        {dir, "file://" + dir},
+        {dir + "/missing.txt", ""},
+        {"a b.txt", ""}, // relative names are never handed on
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"-e /bin/sh", ""},
+        {"x; rm -rf ~", ""},
+        {"http://[bad", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QUrl> url = desktopUrlFor(c.target);
+        EXPECT_EQ(url ? url->toString(QUrl::FullyEncoded).toStdString() : "", c.url) << c.target;
+    }
 }
 
 TEST(JumpTarget, SplitsAtTheFirstTwoColons) {

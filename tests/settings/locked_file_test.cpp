@@ -114,6 +114,35 @@ TEST_F(LockedFileTest, MovingKeepsTheLock) {
     EXPECT_EQ(other.open(path), FileOpenResult::sharingViolation);
 }
 
+// Readers of the open file share its mapping: it must never show bytes or a length the
+// file no longer has, whichever way the file changed.
+TEST_F(LockedFileTest, TheSharedMappingFollowsTheFile) {
+    auto mapped = [](const LockedFile& file) {
+        const MappedFile& map = file.mapping();
+        std::string bytes(map.size(), '\0');
+        return map.copyOut(0, bytes.data(), bytes.size()) ? bytes : "(unreadable)";
+    };
+    LockedFile file;
+    ASSERT_EQ(file.open(path), FileOpenResult::ok);
+    EXPECT_EQ(mapped(file), "0123456789");
+    EXPECT_EQ(&file.mapping(), &file.mapping());
+    ASSERT_TRUE(file.truncate(4));
+    EXPECT_EQ(mapped(file), "0123");
+    ASSERT_EQ(file.seek(0, SEEK_END), 4);
+    ASSERT_TRUE(file.write("abcdef", 6));
+    EXPECT_EQ(mapped(file), "0123abcdef");
+    // Changed through the descriptor alone: the length tells.
+    ASSERT_EQ(::ftruncate(file.fd(), 2), 0);
+    EXPECT_EQ(mapped(file), "01");
+    LockedFile moved = std::move(file);
+    EXPECT_FALSE(file.mapping().isMapped());
+    EXPECT_EQ(mapped(moved), "01");
+    ASSERT_TRUE(moved.truncate(0));
+    EXPECT_FALSE(moved.mapping().isMapped()) << "an empty file has nothing to map";
+    moved.close();
+    EXPECT_FALSE(moved.mapping().isMapped());
+}
+
 // A FIFO without a writer or a device would make open(2) wait or read forever: anything
 // but a regular file is refused at once, whichever way it is opened.
 TEST_F(LockedFileTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {

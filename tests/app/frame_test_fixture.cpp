@@ -1,0 +1,81 @@
+#include "frame_test_fixture.h"
+
+#include "app/mdi/frame_services.h"
+#include "core/busy_state.h"
+#include "core/settings.h"
+#include "folder_builder.h"
+#include "folderwin/folder_window.h"
+#include "test_environment.h"
+
+#include <QTest>
+
+namespace tarn::test {
+
+std::string writeFolderWithTexts(const std::string& directory, const std::string& name,
+                                 const std::vector<std::pair<std::string, std::string>>& topics) {
+    FolderFileDescription description;
+    for (const auto& [topic, text] : topics)
+        description.addTopic(topic, text);
+    const std::string path = directory + "/" + name;
+    writeFile(path, buildFolderFile(description));
+    return path;
+}
+
+std::string writeFolder(const std::string& directory, const std::string& name,
+                        const std::vector<std::string>& topics) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const std::string& topic : topics)
+        texts.emplace_back(topic, "text of " + topic + "\r\n");
+    return writeFolderWithTexts(directory, name, texts);
+}
+
+std::string writeText(const std::string& directory, const std::string& name,
+                      const std::string& text) {
+    const std::string path = directory + "/" + name;
+    writeFile(path, text);
+    return path;
+}
+
+void FrameTestFixture::passFirstRunOfVersion() {
+    bool first = false;
+    checkVersionName(first);
+}
+
+void FrameTestFixture::prepare(const std::string& scratchPrefix) {
+    waitCursorShown = longOperationRunning = cancelRequested = false;
+    caretPositionToApply = -1;
+    dialogs.reset();
+    dialogs.setFailureHandler(
+        [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
+    scope = std::make_unique<ScopedDialogService>(&dialogs);
+    work = makeScratchDirectory(scratchPrefix);
+}
+
+void FrameTestFixture::finish() {
+    if (frame) {
+        // Whatever is still open closes without questions.
+        for (int kind = 0; kind < 3; ++kind)
+            for (TMdiChild* child : frame->childrenOfKind(kind))
+                child->shutDown();
+        QTest::qWait(1);
+        frame.reset();
+    }
+    scope.reset();
+    QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+}
+
+TOrganizerFrame& FrameTestFixture::started(int width, int height) {
+    frame = std::make_unique<TOrganizerFrame>();
+    frame->resize(width, height);
+    frame->show();
+    if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
+        qFatal("the frame's start-up did not complete");
+    return *frame;
+}
+
+TFolderWindow* FrameTestFixture::folderWindow(int index) const {
+    auto children = frame->childrenOfKind(folderWindowKind);
+    return index < int(children.size()) ? static_cast<TFolderWindow*>(children[index]) : nullptr;
+}
+
+} // namespace tarn::test
