@@ -114,6 +114,9 @@ void TFolderWindow::searchCommand(int command) {
             break;
         }
     });
+    // The first topic selected by Select Topics Containing Text comes into view.
+    if (command == foldercmd::selectContaining && list_->firstSelected() >= 0)
+        list_->scrollTo(list_->model()->index(list_->firstSelected(), 0));
 }
 
 void TFolderWindow::continueSearch() {
