@@ -1,6 +1,7 @@
 #include "app/organizer_frame_base.h"
 
 #include "app/mdi/kind_menus.h"
+#include "app/more_windows_dialog.h"
 #include "resources/command_table.h"
 
 #include <QAction>
@@ -179,8 +180,13 @@ void TOrganizerFrameBase::fillWindowList(QMenu* windowPopup) {
     const QList<QMdiSubWindow*> windows = client->subWindowList(QMdiArea::CreationOrder);
     int number = 0;
     for (QMdiSubWindow* window : windows) {
-        if (number == 9)
+        if (number == 9) {
+            // The rest are reached through a list of them all.
+            QAction* more = windowPopup->addAction(QStringLiteral("&More Windows..."));
+            more->setProperty(windowListProperty, true);
+            connect(more, &QAction::triggered, this, &TOrganizerFrameBase::chooseFromAllWindows);
             break;
+        }
         if (number == 0)
             windowPopup->addSeparator()->setProperty(windowListProperty, true);
         ++number;
@@ -196,6 +202,16 @@ void TOrganizerFrameBase::fillWindowList(QMenu* windowPopup) {
                 activateChild(mdiChildOf(target));
         });
     }
+}
+
+void TOrganizerFrameBase::chooseFromAllWindows() {
+    const QList<QMdiSubWindow*> windows = client->subWindowList(QMdiArea::CreationOrder);
+    QStringList titles;
+    for (QMdiSubWindow* window : windows)
+        titles << window->windowTitle();
+    const int chosen = runMoreWindowsDialog(titles);
+    if (chosen >= 0 && chosen < windows.size())
+        activateChild(mdiChildOf(windows[chosen]));
 }
 
 bool TOrganizerFrameBase::eventFilter(QObject* watched, QEvent* event) {

@@ -107,6 +107,8 @@ private:
     void useAccelerators(const AcceleratorResource* table);
     void updateMenuState(QMenu* menu);
     void fillWindowList(QMenu* windowPopup);
+    // Activates the child the user picks from the list of all of them.
+    void chooseFromAllWindows();
 
     QMdiArea* client;
     QList<QMenu*> framePopups;

@@ -1,5 +1,6 @@
 #include "app/qt_services.h"
 
+#include "app/more_windows_dialog.h"
 #include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
 #include "folderwin/select_topic_dialog.h"
@@ -17,6 +18,7 @@ void installQtDialogService() {
         registerFileDialogs();
         registerTopicListDialogs();
         registerRecoveryDialog();
+        registerMoreWindowsDialog();
         dialogsRegistered = true;
     }
     static QtDialogService service;

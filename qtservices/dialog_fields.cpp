@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -27,7 +28,12 @@ bool putField(QWidget* control, const std::string& value) {
         rich->setPlainText(text);
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         spin->setValue(text.trimmed().toInt());
-    else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        // The items one a line; the first is the current one.
+        list->clear();
+        list->addItems(text.split(u'\n'));
+        list->setCurrentRow(0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const int index = combo->findText(text);
         if (index >= 0)
             combo->setCurrentIndex(index);
@@ -55,6 +61,8 @@ bool takeField(QWidget* control, std::string& value) {
         text = rich->toPlainText();
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         text = QString::number(spin->value());
+    else if (auto* list = qobject_cast<QListWidget*>(control))
+        text = QString::number(list->currentRow()); // -1: none
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         text = combo->currentText();
     else if (auto* button = qobject_cast<QAbstractButton*>(control)) {

@@ -185,6 +185,32 @@ private slots:
         f.dispatchCommand(framecmd::longDateFormat);
     }
 
+    // Nine windows are listed; the others are reached through the list of them all.
+    void windowListOffersTheRestThroughMoreWindows() {
+        TOrganizerFrame& f = started();
+        for (int i = 0; i < 10; ++i)
+            f.dispatchCommand(framecmd::newTextFile);
+        const auto windows = f.mdiClient()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 10);
+        f.activateChild(mdiChildOf(windows[0]));
+        QMenu* window = f.installedWindowPopup();
+        emit window->aboutToShow();
+        QAction* more = nullptr;
+        int numbered = 0;
+        for (QAction* action : window->actions()) {
+            if (action->text() == "&More Windows...")
+                more = action;
+            else if (action->text().size() > 1 && action->text()[1].isDigit())
+                ++numbered;
+        }
+        QCOMPARE(numbered, 9);
+        QVERIFY(more);
+        dialogs.expect("MOREWINDOWS", 1, {{100, "9"}});
+        more->trigger();
+        QVERIFY(dialogs.satisfied());
+        QCOMPARE(f.mdiClient()->currentSubWindow(), windows[9]);
+    }
+
     void newChildOpensMaximizedWhenTheActiveOneIs() {
         TOrganizerFrame& f = started();
         f.dispatchCommand(framecmd::newTextFile);
