@@ -56,13 +56,25 @@ std::string makeBenchDirectory() {
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+void removeBenchDirectory(const std::string& directory) {
+    if (std::getenv("TARNBENCH_KEEP")) {
+        std::printf("kept %s\n", directory.c_str());
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
 void printFolderSize(const std::string& path) {
     std::printf("folder: %d topics, %.1f MB\n", topicCount,
                 double(std::filesystem::file_size(path)) / (1024.0 * 1024.0));
 }
 
-void registerTimed(const char* name, void (*run)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
+std::string writeBenchFolderIn(const std::string& directory, std::string (*statementsFor)(int)) {
+    const std::string path = directory + "/BENCH.TRN";
+    writeBenchFolder(path, statementsFor);
+    printFolderSize(path);
+    return path;
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -82,14 +94,23 @@ double RatioReporter::ratio(const std::string& measured, const std::string& base
     return m == times.end() || b == times.end() || b->second == 0 ? -1 : m->second / b->second;
 }
 
-int runProcess(const std::vector<std::string>& argv) {
+void runBenchmarks(int* argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+int runProcess(const std::vector<std::string>& argv, const std::string& outputPath) {
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (outputPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
     const int started = ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);

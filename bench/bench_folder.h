@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // What the benchmarks share: the large benchmark folder (10,000 topics, about 50 MB of
@@ -23,18 +24,33 @@ void writeBenchFolder(const std::string& path, std::string (*statementsFor)(int)
 
 // A new directory under $TMPDIR (else /tmp); empty on failure.
 std::string makeBenchDirectory();
+// Removes the directory and all in it, or with TARNBENCH_KEEP set keeps it and says where.
+void removeBenchDirectory(const std::string& directory);
 // Prints the folder's topic count and size.
 void printFolderSize(const std::string& path);
+// Writes the benchmark folder as BENCH.TRN in the directory and prints its size; its path.
+std::string writeBenchFolderIn(const std::string& directory,
+                               std::string (*statementsFor)(int) = nullptr);
 
 // Bytes the allocator has handed out (heap and large mapped blocks).
 std::size_t allocatedBytes();
 
-// Runs the program (argv[0] a path) with standard output and error thrown away and
-// waits for it; its exit status, -1 when it could not run.
-int runProcess(const std::vector<std::string>& argv);
+// Runs the program (argv[0] a path or looked up on PATH) and waits for it; its exit
+// status, -1 when it could not run. Standard error is thrown away, and so is standard
+// output unless outputPath names a file to write it to (some programs, such as grep,
+// stop at the first match when the output is /dev/null).
+int runProcess(const std::vector<std::string>& argv, const std::string& outputPath = {});
 
-// Registers a benchmark timed in real time and shown in milliseconds.
-void registerTimed(const char* name, void (*run)(benchmark::State&));
+// Registers a benchmark timed in real time and shown in the unit; args are handed to run.
+template <class... Args>
+void registerTimed(const char* name, benchmark::TimeUnit unit,
+                   void (*run)(benchmark::State&, Args...), std::type_identity_t<Args>... args) {
+    benchmark::RegisterBenchmark(name, run, args...)->Unit(unit)->UseRealTime();
+}
+// The same, shown in milliseconds.
+inline void registerTimed(const char* name, void (*run)(benchmark::State&)) {
+    registerTimed(name, benchmark::kMillisecond, run);
+}
 
 // Keeps the mean real time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -46,5 +62,8 @@ public:
 private:
     std::map<std::string, double> times;
 };
+
+// Runs the benchmarks the command line selects, reporting to the reporter.
+void runBenchmarks(int* argc, char** argv, RatioReporter& reporter);
 
 } // namespace tarn::bench

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -100,18 +99,15 @@ int main(int argc, char** argv) {
     benchDirectory = tarn::bench::makeBenchDirectory();
     if (benchDirectory.empty())
         return 1;
-    folderPath = benchDirectory + "/BENCH.TRN";
+    folderPath = tarn::bench::writeBenchFolderIn(benchDirectory);
     copyPath = benchDirectory + "/COPY.TRN";
-    tarn::bench::writeBenchFolder(folderPath);
-    tarn::bench::printFolderSize(folderPath);
 
     tarn::bench::registerTimed("read_file_bytes", BM_ReadFileBytes);
     tarn::bench::registerTimed("open_folder", BM_OpenFolder);
     tarn::bench::registerTimed("copy_file", BM_CopyFile);
     tarn::bench::registerTimed("save_folder", BM_SaveFolder);
-    benchmark::Initialize(&argc, argv);
     tarn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tarn::bench::runBenchmarks(&argc, argv, reporter);
 
     double megabytes = openFolderMegabytes();
     std::printf("\nopen / read file bytes:  %.2f (target <= 1.0)\n",
@@ -120,7 +116,6 @@ int main(int argc, char** argv) {
                 reporter.ratio("save_folder", "copy_file"));
     std::printf("memory of the open folder: %.2f MB (target <= 8 MB)\n", megabytes);
 
-    std::error_code ignored;
-    std::filesystem::remove_all(benchDirectory, ignored);
+    tarn::bench::removeBenchDirectory(benchDirectory);
     return 0;
 }

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -116,9 +115,7 @@ int main(int argc, char** argv) {
     const std::string directory = tarn::bench::makeBenchDirectory();
     if (directory.empty())
         return 1;
-    folderPath = directory + "/BENCH.TRN";
-    tarn::bench::writeBenchFolder(folderPath);
-    tarn::bench::printFolderSize(folderPath);
+    folderPath = tarn::bench::writeBenchFolderIn(directory);
     // Warm the first window's one-time costs (fonts, pictures, styles) before measuring.
     openWindow();
 
@@ -126,9 +123,8 @@ int main(int argc, char** argv) {
     tarn::bench::registerTimed("open_window", BM_OpenWindow);
     tarn::bench::registerTimed("move_hundred_to_end", BM_MoveHundredToEnd);
     tarn::bench::registerTimed("delete_hundred", BM_DeleteHundred);
-    benchmark::Initialize(&argc, argv);
     tarn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tarn::bench::runBenchmarks(&argc, argv, reporter);
 
     const auto [document, window] = megabytesOpen();
     std::printf("\nopen window / read document:  %.2f (target <= 1.5)\n",
@@ -141,7 +137,6 @@ int main(int argc, char** argv) {
                 "(target <= 2 MB)\n",
                 document, window, window - document);
 
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    tarn::bench::removeBenchDirectory(directory);
     return 0;
 }

@@ -11,14 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -50,40 +45,20 @@ void pageInAsRead(const std::string& path) {
     ::close(fd);
 }
 
-// Runs the program (looked up on PATH) with its output into a scratch file (not
-// /dev/null, where grep stops at the first match); its exit status, or -1 when it could
-// not run.
-int runProcess(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string output = benchDirectory + "/output";
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return -1;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+// grep's output goes to a scratch file: with /dev/null it stops at the first match.
+int runWithOutput(const std::vector<std::string>& argv) {
+    return tarn::bench::runProcess(argv, benchDirectory + "/output");
 }
 
 void BM_GrepStatements(benchmark::State& state) {
     for (auto _ : state)
-        if (runProcess({"grep", "-c", "\\[~", folderPath}) != 0)
+        if (runWithOutput({"grep", "-c", "\\[~", folderPath}) != 0)
             state.SkipWithError("grep did not run");
 }
 
 void BM_TarnLinks(benchmark::State& state) {
     for (auto _ : state)
-        if (runProcess({TARN_BINARY, "links", folderPath}) != 0)
+        if (runWithOutput({TARN_BINARY, "links", folderPath}) != 0)
             state.SkipWithError("tarn links failed or found a missing target");
 }
 
@@ -93,27 +68,20 @@ int main(int argc, char** argv) {
     benchDirectory = tarn::bench::makeBenchDirectory();
     if (benchDirectory.empty())
         return 1;
-    folderPath = benchDirectory + "/BENCH.TRN";
-    tarn::bench::writeBenchFolder(folderPath, statementsFor);
+    folderPath = tarn::bench::writeBenchFolderIn(benchDirectory, statementsFor);
     tarn::test::writeFile(benchDirectory + "/readme.txt", "the file the jumps lead to\n");
     pageInAsRead(folderPath);
     // tarn reads its settings from here, not from the user's own.
     ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
-    tarn::bench::printFolderSize(folderPath);
 
     tarn::bench::registerTimed("grep_statements", BM_GrepStatements);
     tarn::bench::registerTimed("tarn_links", BM_TarnLinks);
-    benchmark::Initialize(&argc, argv);
     tarn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tarn::bench::runBenchmarks(&argc, argv, reporter);
 
     std::printf("\ntarn links / grep -c:  %.2f (target <= 3.0)\n",
                 reporter.ratio("tarn_links", "grep_statements"));
 
-    std::error_code ignored;
-    if (!std::getenv("TARNBENCH_KEEP"))
-        std::filesystem::remove_all(benchDirectory, ignored);
-    else
-        std::printf("kept %s\n", benchDirectory.c_str());
+    tarn::bench::removeBenchDirectory(benchDirectory);
     return 0;
 }

@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -84,28 +83,20 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
 
-    benchmark::RegisterBenchmark("qstring_replace", BM_QStringReplace, Qt::CaseSensitive)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("editor_replace_all", BM_EditorReplaceAll, true)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("qstring_replace_nocase", BM_QStringReplace, Qt::CaseInsensitive)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("editor_replace_all_nocase", BM_EditorReplaceAll, false)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    using tarn::bench::registerTimed;
+    registerTimed("qstring_replace", benchmark::kMicrosecond, BM_QStringReplace, Qt::CaseSensitive);
+    registerTimed("editor_replace_all", benchmark::kMicrosecond, BM_EditorReplaceAll, true);
+    registerTimed("qstring_replace_nocase", benchmark::kMicrosecond, BM_QStringReplace,
+                  Qt::CaseInsensitive);
+    registerTimed("editor_replace_all_nocase", benchmark::kMicrosecond, BM_EditorReplaceAll, false);
     tarn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tarn::bench::runBenchmarks(&argc, argv, reporter);
 
     std::printf("\nReplace All / QString::replace:                %.2f (target <= 10)\n",
                 reporter.ratio("editor_replace_all", "qstring_replace"));
     std::printf("Replace All ignoring case / the same, ignoring: %.2f (target <= 10)\n",
                 reporter.ratio("editor_replace_all_nocase", "qstring_replace_nocase"));
 
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    tarn::bench::removeBenchDirectory(directory);
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -75,9 +74,7 @@ int main(int argc, char** argv) {
     const std::string directory = tarn::bench::makeBenchDirectory();
     if (directory.empty())
         return 1;
-    folderPath = directory + "/BENCH.TRN";
-    tarn::bench::writeBenchFolder(folderPath);
-    tarn::bench::printFolderSize(folderPath);
+    folderPath = tarn::bench::writeBenchFolderIn(directory);
 
     const struct {
         const char* name;
@@ -89,12 +86,9 @@ int main(int argc, char** argv) {
         {"walk_nocase", BM_Walk, true},         {"tarn_grep_nocase", BM_TarnGrep, true},
     };
     for (const auto& c : cases)
-        benchmark::RegisterBenchmark(c.name, c.run, c.ignoreCase)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+        tarn::bench::registerTimed(c.name, benchmark::kMillisecond, c.run, c.ignoreCase);
     tarn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tarn::bench::runBenchmarks(&argc, argv, reporter);
 
     std::printf("\nwalk / grep -F -c:                 %.2f (target <= 2.0)\n",
                 reporter.ratio("walk_case", "grep_case"));
@@ -105,7 +99,6 @@ int main(int argc, char** argv) {
     std::printf("tarn grep / grep -F -i -c:          %.2f (target <= 2.0)\n",
                 reporter.ratio("tarn_grep_nocase", "grep_nocase"));
 
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    tarn::bench::removeBenchDirectory(directory);
     return 0;
 }

@@ -302,6 +302,12 @@ void TBitmapListBox::selectOnlyItem(int index) {
     selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
+void TBitmapListBox::selectOnlyAndShow(int index) {
+    selectOnlyItem(index);
+    if (index >= 0 && index < itemCount())
+        scrollTo(model_->index(index));
+}
+
 void TBitmapListBox::deselectAll() {
     selectionModel()->clearSelection();
 }

@@ -83,6 +83,8 @@ public:
     bool isItemSelected(int index) const;
     void setItemSelected(int index, bool on);
     void selectOnlyItem(int index);
+    // The same, and the item scrolls into view.
+    void selectOnlyAndShow(int index);
     void deselectAll();
     // The item with the keyboard focus, without changing the selection.
     void setCaretItem(int index);

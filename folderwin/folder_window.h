@@ -224,6 +224,9 @@ private:
     LinkFollowed followLinkTopicAt(int index);
     // Selects only the topic given by an editor; its list index, -1 when not listed.
     int selectOnly(const VTopic* key);
+    // Open, Delete and Rename of the selected topics and the three copies, of only that
+    // topic when given; any other id does nothing.
+    void selectedTopicsCommand(int id, const VTopic* only = nullptr);
     bool closeTopicEditors();
     bool handInEditorTexts();
     void storeListState();

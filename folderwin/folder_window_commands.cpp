@@ -111,15 +111,6 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::addTopic:
         addTopicCommand();
         break;
-    case foldercmd::openSelected:
-        openSelectedTopics();
-        break;
-    case foldercmd::deleteSelected:
-        deleteSelectedTopics();
-        break;
-    case foldercmd::renameTopic:
-        renameTopicCommand();
-        break;
     case foldercmd::moveUp:
         moveSelectedTopics(MoveKind::up);
         break;
@@ -134,11 +125,6 @@ void TFolderWindow::runCommand(int id) {
         break;
     case foldercmd::sortedList:
         toggleSortedList();
-        break;
-    case foldercmd::copyNames:
-    case foldercmd::copyJump:
-    case foldercmd::copyReference:
-        copyTopicTexts(id);
         break;
     case foldercmd::wordCount:
         wordCountCommand();
@@ -181,27 +167,17 @@ void TFolderWindow::runCommand(int id) {
         searchCommand(id);
         break;
     default:
-        // Printing, import and export, the folder options, the desktop and the
-        // clipboard's topic contents: not part of the program yet.
+        // The rest of the commands on the selected topics; printing, import and export, the
+        // folder options, the desktop and the clipboard's topic contents are not part of
+        // the program yet.
+        selectedTopicsCommand(id);
         break;
     }
     updateMoveButtons();
 }
 
-int TFolderWindow::selectOnly(const VTopic* key) {
-    const int index = key ? list_->FindEntry(key) : -1;
-    if (index >= 0) {
-        list_->selectOnlyItem(index);
-        list_->scrollTo(list_->model()->index(index, 0));
-    }
-    return index;
-}
-
-void TFolderWindow::topicCommand(const VTopic* key, int command) {
-    const int index = selectOnly(key);
-    if (index < 0)
-        return;
-    switch (command) {
+void TFolderWindow::selectedTopicsCommand(int id, const VTopic* only) {
+    switch (id) {
     case foldercmd::openSelected:
         openSelectedTopics();
         break;
@@ -211,25 +187,42 @@ void TFolderWindow::topicCommand(const VTopic* key, int command) {
     case foldercmd::renameTopic:
         renameTopicCommand();
         break;
+    case foldercmd::copyNames:
+    case foldercmd::copyJump:
+    case foldercmd::copyReference:
+        copyTopicTexts(id, only);
+        break;
+    default:
+        break;
+    }
+}
+
+int TFolderWindow::selectOnly(const VTopic* key) {
+    const int index = key ? list_->FindEntry(key) : -1;
+    if (index >= 0)
+        list_->selectOnlyAndShow(index);
+    return index;
+}
+
+void TFolderWindow::topicCommand(const VTopic* key, int command) {
+    const int index = selectOnly(key);
+    if (index < 0)
+        return;
+    switch (command) {
     case foldercmd::nextTopic:
     case foldercmd::previousTopic: {
         const int other = index + (command == foldercmd::nextTopic ? 1 : -1);
         if (other < 0 || other >= list_->itemCount())
             return;
-        list_->selectOnlyItem(other);
-        list_->scrollTo(list_->model()->index(other, 0));
+        list_->selectOnlyAndShow(other);
         openSelectedTopics();
         break;
     }
-    case foldercmd::copyNames:
-    case foldercmd::copyJump:
-    case foldercmd::copyReference:
-        copyTopicTexts(command, key);
-        break;
     case foldercmd::exportSelected:
         // Export comes with import and export of text files.
         break;
     default:
+        selectedTopicsCommand(command, key);
         break;
     }
     updateMoveButtons();

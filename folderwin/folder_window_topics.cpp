@@ -93,8 +93,7 @@ void TFolderWindow::addTopicCommand(bool pasteIntoEditor) {
         return;
     }
     document_->updateRecoveryRecord();
-    list_->selectOnlyItem(index);
-    list_->scrollTo(list_->model()->index(index, 0));
+    list_->selectOnlyAndShow(index);
     refreshCountLabel();
     updateMoveButtons();
     if (name->rfind("~~", 0) == 0 || header.noOpenOnAdd != 0) {
@@ -202,8 +201,7 @@ bool TFolderWindow::openTopic(const std::string& topic, int value) {
         infoBox(applicationName, loadText(textNoSuchTopic), topic.c_str());
         return false;
     }
-    list_->selectOnlyItem(index);
-    list_->scrollTo(list_->model()->index(index, 0));
+    list_->selectOnlyAndShow(index);
     if (value == selectTopicOnly) {
         caretPositionToApply = -1;
         activateSelf();
@@ -277,8 +275,7 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
     const int count = list_->itemCount();
     if (count > 0) {
         const int reselect = std::min(selected.front(), count - 1);
-        list_->selectOnlyItem(reselect);
-        list_->scrollTo(list_->model()->index(reselect, 0));
+        list_->selectOnlyAndShow(reselect);
     }
     refreshCountLabel();
     updateMoveButtons();
@@ -316,8 +313,7 @@ void TFolderWindow::renameTopicCommand() {
         list_->reloadItems();
     }
     const int now = topics.listIndexOf(*newName);
-    list_->selectOnlyItem(now);
-    list_->scrollTo(list_->model()->index(now, 0));
+    list_->selectOnlyAndShow(now);
     list_->RecheckHScroll();
     if (TTopicEditWindow* editor = editorOf(*key))
         editor->renamed(key, QString::fromStdString(ansiToUtf8(*newName)));

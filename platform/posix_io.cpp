@@ -10,11 +10,16 @@
 
 namespace tarn {
 
-std::int64_t readFullyAt(int fd, void* buffer, std::size_t n, std::int64_t offset) {
+namespace {
+
+// Calls readSome(into, count, done) until n bytes are in, the end comes or an error
+// other than EINTR; the bytes read, -1 on the error.
+template <class ReadSome>
+std::int64_t readUntilFull(void* buffer, std::size_t n, ReadSome readSome) {
     auto* p = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
-        ssize_t got = ::pread(fd, p + done, n - done, off_t(offset + std::int64_t(done)));
+        ssize_t got = readSome(p + done, n - done, done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -26,20 +31,18 @@ std::int64_t readFullyAt(int fd, void* buffer, std::size_t n, std::int64_t offse
     return std::int64_t(done);
 }
 
+} // namespace
+
+std::int64_t readFullyAt(int fd, void* buffer, std::size_t n, std::int64_t offset) {
+    return readUntilFull(buffer, n, [fd, offset](char* into, std::size_t count, std::size_t done) {
+        return ::pread(fd, into, count, off_t(offset + std::int64_t(done)));
+    });
+}
+
 std::int64_t readFully(int fd, void* buffer, std::size_t n) {
-    auto* p = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t got = ::read(fd, p + done, n - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return std::int64_t(done);
+    return readUntilFull(buffer, n, [fd](char* into, std::size_t count, std::size_t) {
+        return ::read(fd, into, count);
+    });
 }
 
 bool writeFully(int fd, const void* buffer, std::size_t n) {

@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "folderwin/topic_edit_window.h"
+#include "folderwin/topic_list_box.h"
 #include "test_environment.h"
 
 #include <QTest>
@@ -34,6 +36,23 @@ std::string writeText(const std::string& directory, const std::string& name,
     const std::string path = directory + "/" + name;
     writeFile(path, text);
     return path;
+}
+
+TTopicEditWindow* currentTopicEditor(TOrganizerFrame& frame) {
+    TMdiChild* child = frame.currentChild();
+    return child && child->childKind() == topicWindowKind ? static_cast<TTopicEditWindow*>(child)
+                                                          : nullptr;
+}
+
+QStringList listedTopicNames(TFolderWindow* window) {
+    TTopicListBox& list = window->topicList();
+    QStringList names;
+    for (int i = 0; i < list.itemCount(); ++i) {
+        std::string name;
+        list.GetItemText(i, name);
+        names << QString::fromStdString(name);
+    }
+    return names;
 }
 
 void FrameTestFixture::passFirstRunOfVersion() {
@@ -76,6 +95,16 @@ TOrganizerFrame& FrameTestFixture::started(int width, int height) {
 TFolderWindow* FrameTestFixture::folderWindow(int index) const {
     auto children = frame->childrenOfKind(folderWindowKind);
     return index < int(children.size()) ? static_cast<TFolderWindow*>(children[index]) : nullptr;
+}
+
+TFolderWindow* FrameTestFixture::newestFolderWindow() const {
+    auto children = frame->childrenOfKind(folderWindowKind);
+    return children.empty() ? nullptr : static_cast<TFolderWindow*>(children.back());
+}
+
+TFolderWindow* FrameTestFixture::loadedNewestFolderWindow() const {
+    const auto loaded = [this] { return newestFolderWindow() && newestFolderWindow()->loaded(); };
+    return QTest::qWaitFor(loaded) ? newestFolderWindow() : nullptr;
 }
 
 } // namespace tarn::test

@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include <QStringList>
+
 namespace tarn {
 class TFolderWindow;
-}
+class TTopicEditWindow;
+} // namespace tarn
 
 namespace tarn::test {
 
@@ -22,6 +25,11 @@ std::string writeFolder(const std::string& directory, const std::string& name,
                         const std::vector<std::string>& topics);
 std::string writeText(const std::string& directory, const std::string& name,
                       const std::string& text);
+
+// The active child when it is a topic editor, else null.
+TTopicEditWindow* currentTopicEditor(TOrganizerFrame& frame);
+// The names the folder window's list shows, in list order.
+QStringList listedTopicNames(TFolderWindow* window);
 
 // What the frame's window tests share: a scripted dialog service that fails the test on
 // an unexpected dialog, a fresh scratch directory, and a started frame whose windows
@@ -35,6 +43,11 @@ protected:
     void finish();
     TOrganizerFrame& started(int width = 800, int height = 600);
     TFolderWindow* folderWindow(int index = 0) const;
+    // The folder window made last, or null.
+    TFolderWindow* newestFolderWindow() const;
+    // Waits for the folder window made last to load; it, or null if none loads.
+    TFolderWindow* loadedNewestFolderWindow() const;
+    TTopicEditWindow* currentEditor() const { return currentTopicEditor(*frame); }
 
     ScriptedDialogService dialogs;
     std::unique_ptr<TOrganizerFrame> frame;

@@ -59,17 +59,6 @@ QStringList menuTitles(QMainWindow& frame) {
     return titles;
 }
 
-QStringList topicNames(TFolderWindow* window) {
-    TTopicListBox& list = window->topicList();
-    QStringList names;
-    for (int i = 0; i < list.itemCount(); ++i) {
-        std::string name;
-        list.GetItemText(i, name);
-        names << QString::fromStdString(name);
-    }
-    return names;
-}
-
 int workingDirectories(const std::string& root) {
     return int(QDir(QString::fromStdString(root))
                    .entryList({QStringLiteral("NTWORK*")}, QDir::Dirs)
@@ -277,7 +266,7 @@ private slots:
         f.dispatchCommand(framecmd::openFolder);
         QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
         QCOMPARE(folderWindow()->windowTitle(), QString::fromStdString(path));
-        QCOMPARE(topicNames(folderWindow()), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(test::listedTopicNames(folderWindow()), (QStringList{"Alpha", "Beta"}));
         const int directories = workingDirectories(f.tempRoot());
 
         // The same folder again: its window comes forward, and nothing new is made.

@@ -75,23 +75,17 @@ class JumpWindowTest : public QObject, test::FrameTestFixture {
         dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
     }
 
-    TTopicEditWindow* topicWindow() const {
-        TMdiChild* child = frame->currentChild();
-        return child && child->childKind() == topicWindowKind
-                   ? static_cast<TTopicEditWindow*>(child)
-                   : nullptr;
-    }
-
     // The folder file opened, and its topic in an editor that shows its text.
     TTopicEditWindow* openTopic(const std::string& folder, const std::string& topic) {
         if (!frame->openDocument(folder, topic, 0, false))
             return nullptr;
         if (!QTest::qWaitFor([this, &topic] {
-                return topicWindow() && topicWindow()->caption() == QString::fromStdString(topic) &&
-                       topicWindow()->editor()->viewport()->height() > 60;
+                return currentEditor() &&
+                       currentEditor()->caption() == QString::fromStdString(topic) &&
+                       currentEditor()->editor()->viewport()->height() > 60;
             }))
             return nullptr;
-        return topicWindow();
+        return currentEditor();
     }
 
     // A folder whose first topic jumps to a topic of its own, another folder's topic,
@@ -347,7 +341,7 @@ private slots:
         QVERIFY(start);
         const int inBudget = positionOf(start->editor(), u"Budget"_qs) + 2;
         doubleClickAt(start->editor(), inBudget);
-        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Budget"_qs);
+        QTRY_VERIFY(currentEditor() && currentEditor()->caption() == u"Budget"_qs);
         QCOMPARE(f.jumpChain().size(), std::size_t(1));
         QCOMPARE(f.jumpChain().entry(0).file(), folder);
         QCOMPARE(f.jumpChain().entry(0).target(), std::string("Start"));
@@ -357,7 +351,7 @@ private slots:
         f.activateChild(start);
         const int inFar = positionOf(start->editor(), u"other.trn"_qs) + 3;
         doubleClickAt(start->editor(), inFar);
-        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Far"_qs);
+        QTRY_VERIFY(currentEditor() && currentEditor()->caption() == u"Far"_qs);
         QCOMPARE(f.folderWindowCount(), 2);
         QCOMPARE(f.jumpChain().size(), std::size_t(2));
 
@@ -366,12 +360,12 @@ private slots:
         QTest::qWait(1);
         QCOMPARE(f.folderWindowCount(), 0);
         f.dispatchCommand(framecmd::goBackOnJumpChain);
-        QTRY_VERIFY(topicWindow() && topicWindow()->caption() == u"Start"_qs);
-        QCOMPARE(topicWindow()->editor()->selectionStart(), inFar);
+        QTRY_VERIFY(currentEditor() && currentEditor()->caption() == u"Start"_qs);
+        QCOMPARE(currentEditor()->editor()->selectionStart(), inFar);
         QCOMPARE(caretPositionToApply, std::int16_t(-1));
         f.dispatchCommand(framecmd::goBackOnJumpChain);
-        QCOMPARE(topicWindow()->caption(), u"Start"_qs);
-        QCOMPARE(topicWindow()->editor()->selectionStart(), inBudget);
+        QCOMPARE(currentEditor()->caption(), u"Start"_qs);
+        QCOMPARE(currentEditor()->editor()->selectionStart(), inBudget);
         QVERIFY(f.jumpChain().IsChainEmpty());
     }
 
@@ -434,8 +428,8 @@ private slots:
                                                              notes + "]\r\n"));
         folder->topicList().AddTopic("T", true);
         QVERIFY(folder->openTopic("T", 0));
-        QTRY_VERIFY(topicWindow() && topicWindow()->editor()->viewport()->height() > 60);
-        TTopicEditWindow* editor = topicWindow();
+        QTRY_VERIFY(currentEditor() && currentEditor()->editor()->viewport()->height() > 60);
+        TTopicEditWindow* editor = currentEditor();
         // A relative name has no directory to be taken from: nothing happens.
         doubleClickAt(editor->editor(), 5);
         QVERIFY(handedToDesktop.isEmpty());

@@ -52,12 +52,6 @@ bool exists(const std::string& path) {
 
 constexpr const char* editingRole = "TARN_RECOVERY_TEST_EDIT";
 
-TTopicEditWindow* currentEditor(TOrganizerFrame& frame) {
-    TMdiChild* child = frame.currentChild();
-    return child && child->childKind() == topicWindowKind ? static_cast<TTopicEditWindow*>(child)
-                                                          : nullptr;
-}
-
 // The program as a user runs it, in a process of its own: the folder from the command
 // line, "First" edited and saved with Save Topic, "Second" edited and handed in by closing
 // its editor (answering Yes), "Fourth" added and typed into. It then reports its folder's
@@ -86,7 +80,7 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
         frame.activateChild(window);
         window->topicList().selectOnlyItem(item);
         window->openSelectedTopics();
-        TTopicEditWindow* editor = currentEditor(frame);
+        TTopicEditWindow* editor = test::currentTopicEditor(frame);
         if (editor) {
             editor->editor()->moveCursor(QTextCursor::End);
             QTest::keyClicks(editor->editor(), typed);
@@ -105,7 +99,7 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
     frame.activateChild(window);
     dialogs.expect(ScriptedAnswer{"32514", 1, {{4090, "Fourth"}}, {}, {}});
     frame.dispatchCommand(foldercmd::addTopic);
-    TTopicEditWindow* added = currentEditor(frame);
+    TTopicEditWindow* added = test::currentTopicEditor(frame);
     if (!added || !dialogs.satisfied())
         return 1;
     QTest::keyClicks(added->editor(), "new");
@@ -309,15 +303,9 @@ private slots:
         QVERIFY(window && window->loaded());
         QCOMPARE(window->document().fileName(), folder);
         QVERIFY(window->document().modified());
-        TTopicListBox& list = window->topicList();
-        QStringList names;
-        for (int i = 0; i < list.itemCount(); ++i) {
-            std::string name;
-            list.GetItemText(i, name);
-            names << QString::fromStdString(name);
-        }
         // Sorted by name, as the folder is.
-        QCOMPARE(names, (QStringList{"First", "Fourth", "Second", "Third"}));
+        QCOMPARE(test::listedTopicNames(window),
+                 (QStringList{"First", "Fourth", "Second", "Third"}));
         QCOMPARE(
             test::documentContents(window->document()),
             (std::vector<std::pair<std::string, std::string>>{{"First", "first, saved with F2\r\n"},

@@ -16,6 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "frame_test_fixture.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
 #include "qtservices/search_cancel_dialog.h"
@@ -112,33 +113,18 @@ TSearchCancelDialog* visibleCancelDialog() {
 
 } // namespace
 
-class FolderSearchWindowTest : public QObject {
+class FolderSearchWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
 
     // A folder window for a new file with these topics, loaded.
     TFolderWindow* openedWith(const Topics& topics, bool userOrder = true) {
         static int made = 0;
         const std::string path = work + "/search" + std::to_string(++made) + ".trn";
-        TFolderWindow* window = nullptr;
-        if (frame->openDocument(writeTopics(path, topics, userOrder), {}, 0, false))
-            QTest::qWaitFor([&] {
-                auto children = frame->childrenOfKind(folderWindowKind);
-                window = children.empty() ? nullptr : static_cast<TFolderWindow*>(children.back());
-                return window && window->loaded();
-            });
-        return window;
+        if (!frame->openDocument(writeTopics(path, topics, userOrder), {}, 0, false))
+            return nullptr;
+        return loadedNewestFolderWindow();
     }
 
-    TTopicEditWindow* currentEditor() {
-        TMdiChild* child = frame->currentChild();
-        return child && child->childKind() == topicWindowKind
-                   ? static_cast<TTopicEditWindow*>(child)
-                   : nullptr;
-    }
     // The open editor of the topic at the list index, or null.
     static TTopicEditWindow* editorAt(TFolderWindow* window, int index) {
         return window->editorOf(*window->document().topics().keyAt(index));
@@ -163,36 +149,19 @@ class FolderSearchWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        bool first = false;
-        checkVersionName(first);
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
     void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
+        prepare("foldersearch");
         generalOptions() = GeneralOptions::defaults();
         programSearchSettings() = TSearchSettings{};
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("foldersearch");
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->resize(900, 700);
-        frame->show();
-        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
-            qFatal("the frame's start-up did not complete");
+        started(900, 700);
     }
     void cleanup() {
-        for (int kind = 0; kind < 3; ++kind)
-            for (TMdiChild* child : frame->childrenOfKind(kind)) {
-                if (auto* editor = dynamic_cast<TTopicEditWindow*>(child))
-                    editor->editor()->setModified(false);
-                child->shutDown();
-            }
-        QTest::qWait(1);
-        frame.reset();
-        scope.reset();
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+        // Edits a test leaves behind are dropped, not saved.
+        if (frame)
+            for (TMdiChild* child : frame->childrenOfKind(topicWindowKind))
+                static_cast<TTopicEditWindow*>(child)->editor()->setModified(false);
+        finish();
     }
 
     void findWalksNamesAndTextsIntoEditorsAndBack() {

@@ -16,6 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "frame_test_fixture.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -89,62 +90,21 @@ QString runTarn(const std::vector<std::string>& arguments) {
     return QString::fromUtf8(tarn.readAllStandardOutput());
 }
 
-QStringList listNames(TFolderWindow* window) {
-    QStringList names;
-    TTopicListBox& list = window->topicList();
-    for (int i = 0; i < list.itemCount(); ++i) {
-        std::string name;
-        list.GetItemText(i, name);
-        names << QString::fromStdString(name);
-    }
-    return names;
-}
-
 } // namespace
 
-class FolderWindowTest : public QObject {
+class FolderWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    ScriptedDialogService dialogs;
-    std::unique_ptr<ScopedDialogService> scope;
-    std::unique_ptr<TOrganizerFrame> frame;
-    std::string work;
-
-    TOrganizerFrame& started() {
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->resize(900, 700);
-        frame->show();
-        if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
-            qFatal("the frame's start-up did not complete");
-        return *frame;
-    }
-
-    // The folder window made last.
-    TFolderWindow* folderWindow() {
-        auto children = frame->childrenOfKind(folderWindowKind);
-        return children.empty() ? nullptr : static_cast<TFolderWindow*>(children.back());
-    }
-
-    TTopicEditWindow* currentEditor() {
-        TMdiChild* child = frame->currentChild();
-        return child && child->childKind() == topicWindowKind
-                   ? static_cast<TTopicEditWindow*>(child)
-                   : nullptr;
-    }
 
     // A folder window for the file, loaded.
     TFolderWindow* opened(const std::string& path) {
         if (!frame->openDocument(path, {}, 0, false))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return folderWindow() && folderWindow()->loaded(); }))
-            return nullptr;
-        return folderWindow();
+        return loadedNewestFolderWindow();
     }
 
     TFolderWindow* newFolder() {
         frame->dispatchCommand(framecmd::newFolder);
-        if (!QTest::qWaitFor([this] { return folderWindow() && folderWindow()->loaded(); }))
-            return nullptr;
-        return folderWindow();
+        return loadedNewestFolderWindow();
     }
 
     void select(TFolderWindow* window, std::initializer_list<int> items) {
@@ -154,31 +114,14 @@ class FolderWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        bool first = false;
-        checkVersionName(first);
-    }
+    void initTestCase() { passFirstRunOfVersion(); }
     void init() {
-        waitCursorShown = longOperationRunning = cancelRequested = false;
-        caretPositionToApply = -1;
+        prepare("folderwin");
         generalOptions() = GeneralOptions::defaults();
         newFolderDefaults() = TFolderHeader::builtInDefaults();
-        dialogs.reset();
-        dialogs.setFailureHandler(
-            [](const std::string& failure) { QFAIL(("unexpected dialog: " + failure).c_str()); });
-        scope = std::make_unique<ScopedDialogService>(&dialogs);
-        work = test::makeScratchDirectory("folderwin");
-        started();
+        started(900, 700);
     }
-    void cleanup() {
-        for (int kind = 0; kind < 3; ++kind)
-            for (TMdiChild* child : frame->childrenOfKind(kind))
-                child->shutDown();
-        QTest::qWait(1);
-        frame.reset();
-        scope.reset();
-        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
-    }
+    void cleanup() { finish(); }
 
     void aNewUsersFirstFolder() {
         TFolderWindow* window = newFolder();
@@ -207,7 +150,7 @@ private slots:
         frame->activateChild(window);
         dialogs.expect(nameAnswer("Beta"));
         frame->dispatchCommand(foldercmd::addTopic);
-        QCOMPARE(listNames(window), (QStringList{"Shopping", "Alpha", "Beta"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"Shopping", "Alpha", "Beta"}));
         QCOMPARE(window->findChild<QLabel*>("countLabel")->text(),
                  QString("List of topics: total 3 topics."));
 
@@ -215,15 +158,15 @@ private slots:
         frame->activateChild(window);
         select(window, {2});
         frame->dispatchCommand(foldercmd::moveToTop);
-        QCOMPARE(listNames(window), (QStringList{"Beta", "Shopping", "Alpha"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"Beta", "Shopping", "Alpha"}));
         select(window, {2});
         dialogs.expect(nameAnswer("Apple"));
         frame->dispatchCommand(foldercmd::renameTopic);
-        QCOMPARE(listNames(window), (QStringList{"Beta", "Shopping", "Apple"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"Beta", "Shopping", "Apple"}));
         select(window, {0});
         dialogs.expect(scriptedAnswer("YESNOMSG", answerYes, "delete topic 'Beta'"));
         frame->dispatchCommand(foldercmd::deleteSelected);
-        QCOMPARE(listNames(window), (QStringList{"Shopping", "Apple"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"Shopping", "Apple"}));
         QCOMPARE(window->topicList().firstSelected(), 0);
         QTRY_COMPARE(frame->topicWindowCount(), 2);
 
@@ -251,7 +194,7 @@ private slots:
         // Reopened, the folder shows the same topics; Apple's editor shows its text.
         window = opened(path);
         QVERIFY(window);
-        QCOMPARE(listNames(window), (QStringList{"Shopping", "Apple"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"Shopping", "Apple"}));
         select(window, {1});
         frame->dispatchCommand(foldercmd::openSelected);
         QVERIFY(currentEditor());
@@ -322,7 +265,7 @@ private slots:
         QCOMPARE(window->topicList().itemCount(), 4);
         dialogs.expect("YESNOMSG", answerYes);
         window->deleteSelectedTopics();
-        QCOMPARE(listNames(window), (QStringList{"A", "D"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"A", "D"}));
         QCOMPARE(window->topicList().firstSelected(), 1);
         QVERIFY(!std::filesystem::exists(store));
         QTRY_COMPARE(frame->topicWindowCount(), 0);
@@ -355,7 +298,7 @@ private slots:
         if (!dialog.isEmpty())
             dialogs.expect(scriptedAnswer({}, 1, dialog.toStdString()));
         window->renameTopicCommand();
-        QCOMPARE(listNames(window), after);
+        QCOMPARE(test::listedTopicNames(window), after);
         QCOMPARE(window->topicList().firstSelected(), 1);
         // The editor follows the name and the text stays.
         QCOMPARE(editor->windowTitle(), after[1]);
@@ -396,7 +339,7 @@ private slots:
         if (!dialog.isEmpty())
             dialogs.expect(scriptedAnswer({}, 1, dialog.toStdString()));
         window->addTopicCommand();
-        QCOMPARE(listNames(window), after);
+        QCOMPARE(test::listedTopicNames(window), after);
         QCOMPARE(frame->topicWindowCount(), editors);
         if (after.size() == 3)
             QCOMPARE(window->topicList().firstSelected(), 1);
@@ -416,7 +359,7 @@ private slots:
         window->addTopicCommand();
         const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
         QCOMPARE(QString::fromStdString(proposal), date + " ");
-        QCOMPARE(listNames(window), QStringList{date});
+        QCOMPARE(test::listedTopicNames(window), QStringList{date});
         QCOMPARE(frame->topicWindowCount(), 0);
     }
 
@@ -557,9 +500,9 @@ private slots:
         TFolderWindow* window = opened(writeFolder(work + "/buttons.trn", {"A", "B", "C"}));
         select(window, {2});
         window->findChild<QToolButton*>("button300")->click();
-        QCOMPARE(listNames(window), (QStringList{"A", "C", "B"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"A", "C", "B"}));
         window->findChild<QToolButton*>("button302")->click();
-        QCOMPARE(listNames(window), (QStringList{"C", "A", "B"}));
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"C", "A", "B"}));
         QVERIFY(window->document().modified());
         dialogs.expect(scriptedAnswer("INFOMSG", 1, "move the selected topics by move buttons"));
         window->findChild<QToolButton*>("button304")->click();
