@@ -139,7 +139,12 @@ void TTopicListBox::keyPressEvent(QKeyEvent* event) {
     case ListKeyAction::defaultProcessing:
         break;
     }
+    const QModelIndex before = currentIndex();
     TBitmapListBox::keyPressEvent(event);
+    // The list does not scroll by itself (dragging scrolls it its own way), so the item
+    // that a key made current is brought into view here.
+    if (currentIndex() != before && currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void TTopicListBox::keyReleaseEvent(QKeyEvent* event) {

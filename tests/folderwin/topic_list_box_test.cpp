@@ -295,6 +295,25 @@ private slots:
         cancelRequested = false;
     }
 
+    // Home, End and the page keys bring the item they select into view.
+    void navigationKeysShowTheSelectedItem() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 300; ++i)
+            names.push_back(QString::asprintf("Topic %03d", i).toStdString());
+        showFolder(names);
+        list()->resize(200, 120);
+        QApplication::processEvents();
+        list()->selectOnlyItem(0);
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+            QTest::keyClick(list(), key);
+            const int selected = list()->firstSelected();
+            const QRect shown = list()->visualRect(list()->model()->index(selected, 0));
+            QVERIFY2(list()->viewport()->rect().contains(shown),
+                     qPrintable(QString("after key %1, item %2").arg(key).arg(selected)));
+        }
+        QCOMPARE(list()->firstSelected() > 0, true);
+    }
+
     void typeAheadSelectsTheFirstMatchEachTime() {
         std::vector<std::string> names;
         for (int i = 0; i < 40; ++i)
