@@ -266,6 +266,11 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     QWidget* widget = child->childWidget();
     QMdiSubWindow* window = client->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The child's system menu keeps its items but not their keys: here Close carries
+    // Ctrl+W, which is Word Wrap in the editors; the frame gives Ctrl+F4 its meaning.
+    if (QMenu* systemMenu = window->systemMenu())
+        for (QAction* item : systemMenu->actions())
+            item->setShortcuts({});
     if (preparedMaximized) {
         window->showMaximized();
     } else {

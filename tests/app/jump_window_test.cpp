@@ -533,6 +533,12 @@ private slots:
         QVERIFY(window->editor()->isModified());
         QCOMPARE(generalOptions().wordWrap, std::uint16_t(1));
 
+        // Its key, Ctrl+W, switches it back (the child's own Close item does not take it).
+        QTest::keyClick(window->editor(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->wordWrap());
+        QTest::keyClick(window->editor(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(window->wordWrap());
+
         f.dispatchCommand(textcmd::autoIndent);
         QVERIFY(!window->editor()->autoIndent());
         QCOMPARE(generalOptions().autoIndent, std::uint16_t(0));
