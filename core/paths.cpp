@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/scratch_buffers.h"
 #include "core/settings.h"
+#include "platform/posix_io.h"
 
 #include <algorithm>
 #include <cctype>
@@ -289,14 +290,12 @@ bool isReadOnlyFile(const std::string& path, bool waitShown) {
 }
 
 bool canCreateFile(const std::string& path) {
-    // Opened without blocking and without truncating: a FIFO must not hold us up and a
-    // device must not be touched; only a regular file is emptied.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Opened without truncating: anything but a regular file (a FIFO, a device) is refused
+    // without blocking or being touched; only a regular file is emptied.
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT, 0666);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool emptied = regular && ::ftruncate(fd, 0) == 0;
+    const bool emptied = ::ftruncate(fd, 0) == 0;
     return ::close(fd) == 0 && emptied;
 }
 
