@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
+#include "jumps/jump_target.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 #include "qtservices/desktop_opener.h"
@@ -21,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QUrl>
 #include <algorithm>
-#include <strings.h>
 
 namespace tarn {
 namespace {
@@ -287,7 +287,7 @@ void TOrganizerFrame::openFolderCommand() {
         "TarnFolder Files (*.TRN)\n*.TRN", "trn",
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook, ".TRN");
     // The dialog keeps other names back; a name from elsewhere is checked the same way.
-    if (path.size() < 4 || ::strcasecmp(path.c_str() + path.size() - 4, ".TRN") != 0)
+    if (!isFolderFileName(path))
         return;
     if (!toShortPath(path))
         return;

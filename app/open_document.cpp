@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QUrl>
 #include <filesystem>
-#include <strings.h>
 
 namespace tarn {
 namespace {
@@ -41,22 +40,15 @@ constexpr std::uint16_t textNoApplication = 398;
 constexpr int maxOpenWindows = 49;
 constexpr std::size_t maxPathLength = 259;
 
-bool beginsWithNoCase(const std::string& text, const char* prefix) {
-    return ::strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
-bool isFolderFile(const std::string& path) {
-    return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".TRN") == 0;
-}
-
 // OPENTXTWIN"text": the text between the quotes (the closing quote is optional).
 std::string openTextSearch(const std::string& topic) {
-    if (!beginsWithNoCase(topic, "OPENTXTWIN\""))
+    std::string_view text = textWindowSearchText(topic);
+    if (text.empty())
         return {};
-    std::string text = topic.substr(11);
+    text.remove_prefix(1);
     if (!text.empty() && text.back() == '"')
-        text.pop_back();
-    return text;
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
 } // namespace
@@ -89,7 +81,7 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
             return false;
         }
     }
-    if (!url && isFolderFile(path)) {
+    if (!url && isFolderFileName(path)) {
         if (TFolderWindow* open = folderWindowFor(path)) {
             activateChild(open);
             if (!topic.empty())
@@ -98,7 +90,7 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
         }
         return createFolderWindow(path, topic, value) != nullptr;
     }
-    if (shellOpenOthers && !beginsWithNoCase(topic, "OPENTXTWIN"))
+    if (shellOpenOthers && !asksForTextWindow(topic))
         return openShellDocument(path);
     const QString title = QString::fromStdString(displayPath(path));
     if (TMdiChild* open = findChildByTitle(title, textWindowKind)) {
