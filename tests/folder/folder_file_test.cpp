@@ -240,6 +240,8 @@ TEST(FolderFileRead, ListFollowsTheOrderModeWhateverTheFileOrder) {
     }
 }
 
+// A duplicate name gets the reader's numbered suffix " (Part NNN.00)", the second
+// occurrence number 2; a name too long for it is shortened first.
 TEST(FolderFileRead, DuplicatesAreRenamedAfterAsking) {
     FolderFileDescription d;
     d.addTopic("Notes", "1\r\n").addTopic("NOTES", "2\r\n").addTopic("notes", "3\r\n");
@@ -663,6 +665,7 @@ TEST(FolderFileMessages, LongNamesDoNotCutTheMessage) {
     for (int n = 2; n <= 999; ++n)
         tooManyDuplicates.addTopic(duplicateTopicName("A", n), "");
     tooManyDuplicates.addTopic("a", "");
+    // The second long name with the duplicate suffix, shortened to fit 255 bytes.
     const std::string renamed = std::string(241, 'D') + " (Part 002.00)";
 
     const struct {
