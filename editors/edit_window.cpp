@@ -41,10 +41,6 @@ QString fromAnsi(const std::string& ansi) {
     return QString::fromStdString(ansiToUtf8(ansi));
 }
 
-bool busy() {
-    return waitCursorShown || longOperationRunning;
-}
-
 // The search loop's view of an editor window.
 class EditorSearchTarget : public SearchLoopTarget {
 public:
@@ -173,7 +169,7 @@ bool TEditWindow::handleCommand(int id) {
     // Commands that change the text are ignored while the program is busy, except Find
     // Next: a folder-wide search hands its search to the editor with it while its long
     // operation runs. A Find Next typed during this window's own search is ignored.
-    if (id == cmd::findNext ? searching_ : busy())
+    if (id == cmd::findNext ? searching_ : programBusy())
         return true;
     switch (id) {
     case cmd::cut:

@@ -568,7 +568,7 @@ void TEditorControl::mousePressEvent(QMouseEvent* event) {
 
 void TEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
     // While the program is busy a double click is ignored entirely.
-    if (waitCursorShown || longOperationRunning)
+    if (programBusy())
         return;
     if (pressWithheld_ && event->button() == Qt::LeftButton) {
         pressWithheld_ = false;

@@ -136,31 +136,27 @@ bool TFileEditWindow::readText() {
     return true;
 }
 
-bool TFileEditWindow::busy() const {
-    return waitCursorShown || longOperationRunning;
-}
-
 bool TFileEditWindow::handleCommand(int id) {
     if (fileEditHooks().tarnMenuCommand && fileEditHooks().tarnMenuCommand(this, id))
         return true;
     switch (id) {
     case filecmd::save:
-        if (!busy())
+        if (!programBusy())
             save();
         return true;
     case filecmd::saveAs:
-        if (!busy())
+        if (!programBusy())
             saveAs();
         return true;
     case filecmd::print:
         printCommand();
         return true;
     case filecmd::insertDateTime:
-        if (!busy())
+        if (!programBusy())
             insertDateTimeCommand();
         return true;
     case filecmd::insertDate:
-        if (!busy())
+        if (!programBusy())
             insertDateCommand();
         return true;
     case filecmd::wordCountAll:

@@ -149,7 +149,6 @@ private:
     bool saveAsTopicTextFile(const QString& newName, const QString& oldName,
                              const TextFileFormat& oldFormat);
     void installAccelerators();
-    bool busy() const;
 
     QString fileName_;
     mutable QString displayName_;

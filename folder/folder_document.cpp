@@ -201,7 +201,7 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen, ExistingFile e
 }
 
 bool TFolderDocument::canCloseFolder() {
-    if (!forceClose_ && (waitCursorShown || longOperationRunning || !opened_))
+    if (!forceClose_ && (programBusy() || !opened_))
         return false;
     bool desktopList = hooks_.desktopListExists && hooks_.desktopListExists();
     bool temporaryRestore = desktopList && data_.header.restoreDesktop == 0;
