@@ -81,14 +81,11 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { handleCommand(id); });
     }
     // Ctrl+F4 closes the active child, as its system menu's Close does (with its questions).
-    // The child windows' own Close items carry the same key, which makes it ambiguous.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
-    auto closeActiveChild = [this] {
+    connect(closeChild, &QShortcut::activated, this, [this] {
         if (QMdiSubWindow* active = mdiClient()->activeSubWindow(); active && !programBusy())
             active->close();
-    };
-    connect(closeChild, &QShortcut::activated, this, closeActiveChild);
-    connect(closeChild, &QShortcut::activatedAmbiguously, this, closeActiveChild);
+    });
     installFrameServices();
     setExtensionClassQuery(extensionHasClass);
 
