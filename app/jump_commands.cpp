@@ -2,7 +2,7 @@
 // document operations Go Back uses.
 #include "app/organizer_frame.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/url.h"
 #include "jumps/jump_target.h"
 

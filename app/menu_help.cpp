@@ -1,6 +1,6 @@
 #include "app/menu_help.h"
 
-#include "app/mdi/mdi_child.h"
+#include "mdi/mdi_child.h"
 #include "resources/command_table.h"
 
 #include <algorithm>

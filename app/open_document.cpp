@@ -3,7 +3,7 @@
 #include "app/organizer_frame.h"
 
 #include "app/dde_command.h"
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"

@@ -1,7 +1,7 @@
 #include "app/organizer_frame.h"
 
 #include "app/help_viewer.h"
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
 #include "app/startup_names.h"

@@ -1,6 +1,6 @@
 #include "app/organizer_frame_base.h"
 
-#include "app/mdi/kind_menus.h"
+#include "mdi/kind_menus.h"
 #include "app/more_windows_dialog.h"
 #include "resources/command_table.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mdi/mdi_child.h"
+#include "mdi/mdi_child.h"
 #include "resources/menu_resources.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "editors/mdi_edit_child.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"

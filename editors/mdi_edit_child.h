@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mdi/mdi_child.h"
+#include "mdi/mdi_child.h"
 #include "editors/file_edit_window.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "editors/text_view_window.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/general_options.h"
 #include "editors/editor_control.h"
 #include "editors/logic/text_search.h"

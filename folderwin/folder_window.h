@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mdi/pvmdi_child.h"
+#include "mdi/pvmdi_child.h"
 #include "folder/folder_document.h"
 #include "folderwin/logic/block_move.h"
 #include "folderwin/topic_list_owner.h"

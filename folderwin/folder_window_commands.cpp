@@ -2,7 +2,7 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"

@@ -4,7 +4,7 @@
 // WM_USER+55 at the end of its text.
 #include "folderwin/folder_window.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "editors/editor_control.h"

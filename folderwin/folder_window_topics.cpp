@@ -2,7 +2,7 @@
 // topics, and switching the list's order.
 #include "folderwin/folder_window.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"

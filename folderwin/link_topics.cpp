@@ -1,6 +1,6 @@
 #include "folderwin/link_topics.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "jumps/jump_chain.h"
 #include "jumps/jump_target.h"

@@ -3,7 +3,7 @@
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/internal_error.h"
-#include "app/mdi/pvmdi_child.h"
+#include "mdi/pvmdi_child.h"
 #include "app/orderly_quit.h"
 #include "app/organizer_frame.h"
 #include "app/start_geometry.h"

@@ -1,6 +1,6 @@
 #include "frame_test_fixture.h"
 
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/settings.h"
 #include "folder_builder.h"

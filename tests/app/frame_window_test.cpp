@@ -3,7 +3,7 @@
 // DDE and the recent files, F1 help on menu items, and the file dialog's rules.
 #include "app/dde_command.h"
 #include "app/help_viewer.h"
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "app/menu_help.h"
 #include "app/organizer_frame.h"
 #include "app/recent_files.h"

@@ -1,7 +1,7 @@
 // Jumps followed in real windows offscreen, the jump chain with Go Back, and the text file
 // editor's own commands. The desktop's opener is replaced by one that records what it is
 // given, so nothing leaves the test.
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"

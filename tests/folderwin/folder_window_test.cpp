@@ -2,7 +2,7 @@
 // answered by the scripted dialog service: a new user's first folder from start to
 // reopening, the topic commands and their edge cases, menu states, and the editors'
 // naming, saving, closing, browsing and drops.
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"

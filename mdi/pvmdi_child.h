@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mdi/mdi_child.h"
+#include "mdi/mdi_child.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/mdi/kind_menus.h"
+#include "mdi/kind_menus.h"
 
 #include <QMenu>
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/mdi/mdi_child.h"
+#include "mdi/mdi_child.h"
 
-#include "app/mdi/kind_menus.h"
+#include "mdi/kind_menus.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

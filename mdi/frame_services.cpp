@@ -1,4 +1,4 @@
-#include "app/mdi/frame_services.h"
+#include "mdi/frame_services.h"
 
 namespace tarn {
 

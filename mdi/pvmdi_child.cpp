@@ -1,4 +1,4 @@
-#include "app/mdi/pvmdi_child.h"
+#include "mdi/pvmdi_child.h"
 
 #include <QCloseEvent>
 
