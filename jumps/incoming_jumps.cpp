@@ -170,33 +170,17 @@ void TIncomingJumpFinder::find(std::string_view sourceTopic, std::string_view te
 
 namespace {
 
-std::string rewritten(std::string_view text, const std::vector<const IncomingJump*>& jumps,
-                      std::string_view newName, std::vector<int>& newStarts) {
-    const std::string escaped = EscapeBrackets(newName);
-    std::string out;
-    out.reserve(text.size() + jumps.size() * (escaped.size() + 2));
-    std::size_t from = 0;
-    newStarts.clear();
-    for (const IncomingJump* jump : jumps) {
-        out.append(text.substr(from, std::size_t(jump->start) - from));
-        newStarts.push_back(int(out.size()));
-        out.append(
-            text.substr(std::size_t(jump->start), std::size_t(jump->nameStart - jump->start)));
-        out.append(jump->linkTopic ? std::string(newName) : escaped);
-        from = std::size_t(jump->nameEnd);
-    }
-    out.append(text.substr(from));
-    return out;
-}
-
 // The starts of the statements in text that are followed with a target naming newName
 // as written (a topic jump, or a file jump's topic part).
 std::vector<int> statementsNaming(std::string_view text, std::string_view newName) {
     std::vector<int> starts;
     forEachFollowableStatement(text, [&](const JumpStatement& statement) {
         std::string_view target = statement.argument;
-        if (statement.kind != StatementKind::topicJump)
+        if (statement.kind != StatementKind::topicJump) {
+            if (target.size() >= jumpTargetLimit)
+                return; // refused as invalid when followed
             target = splitJumpTarget(target).topic;
+        }
         if (target == newName)
             starts.push_back(statement.start);
     });
@@ -205,28 +189,50 @@ std::vector<int> statementsNaming(std::string_view text, std::string_view newNam
 
 } // namespace
 
-std::string rewriteIncomingJumps(std::string_view text, const std::vector<IncomingJump>& jumps,
-                                 std::string_view newName, int* changed) {
+std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits) {
+    std::string out;
+    std::size_t grows = 0;
+    for (const TextEdit& edit : edits)
+        grows += edit.replacement.size();
+    out.reserve(text.size() + grows);
+    std::size_t from = 0;
+    for (const TextEdit& edit : edits) {
+        out.append(text.substr(from, std::size_t(edit.start) - from));
+        out.append(edit.replacement);
+        from = std::size_t(edit.end);
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+std::vector<TextEdit> renameEdits(std::string_view text, const std::vector<IncomingJump>& jumps,
+                                  std::string_view newName) {
+    const std::string escaped = EscapeBrackets(newName);
     std::vector<const IncomingJump*> kept;
     for (const IncomingJump& jump : jumps)
         kept.push_back(&jump);
-    std::vector<int> newStarts;
     // Each round drops the statements that would no longer be followed to the new name
     // (the walk reads a bounded way past a statement's start); a dropped one keeps its
-    // old name, so the others' positions are checked again.
+    // old name, so the others are checked again.
     for (;;) {
-        std::string out = rewritten(text, kept, newName, newStarts);
-        const std::vector<int> followed = statementsNaming(out, newName);
+        std::vector<TextEdit> edits;
+        std::vector<int> newStarts;
+        long shift = 0;
+        for (const IncomingJump* jump : kept) {
+            TextEdit edit{jump->nameStart, jump->nameEnd,
+                          jump->linkTopic ? std::string(newName) : escaped};
+            newStarts.push_back(int(jump->start + shift));
+            shift += long(edit.replacement.size()) - (edit.end - edit.start);
+            edits.push_back(std::move(edit));
+        }
+        const std::vector<int> followed = statementsNaming(applyEdits(text, edits), newName);
         std::vector<const IncomingJump*> good;
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (kept[i]->linkTopic ||
                 std::binary_search(followed.begin(), followed.end(), newStarts[i]))
                 good.push_back(kept[i]);
-        if (good.size() == kept.size()) {
-            if (changed)
-                *changed = int(kept.size());
-            return out;
-        }
+        if (good.size() == kept.size())
+            return edits;
         kept = std::move(good);
     }
 }

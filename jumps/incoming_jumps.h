@@ -72,11 +72,20 @@ private:
     TAnsiTextSearcher name_; // the name up to its first "]", ignoring case
 };
 
-// The text with the topic name of each jump (found by TIncomingJumpFinder::find in this
-// very text, in text order) replaced by newName, escaped as its statement needs. A jump
-// whose rewritten form would no longer lead to newName (its statement grows past what
-// the walk reads) is left as it was. *changed counts the jumps rewritten.
-std::string rewriteIncomingJumps(std::string_view text, const std::vector<IncomingJump>& jumps,
-                                 std::string_view newName, int* changed = nullptr);
+// One replacement in a text: [start, end) becomes replacement.
+struct TextEdit {
+    int start = 0;
+    int end = 0;
+    std::string replacement;
+};
+
+// The edits that put newName, escaped as its statement needs, in place of the topic
+// name of each jump (found by TIncomingJumpFinder::find in this very text, in text
+// order). A jump whose rewritten form would no longer lead to newName (its statement
+// grows past what the walk reads) gets no edit and keeps its old name.
+std::vector<TextEdit> renameEdits(std::string_view text, const std::vector<IncomingJump>& jumps,
+                                  std::string_view newName);
+// The text with the edits (in text order, not overlapping) applied.
+std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits);
 
 } // namespace tarn

@@ -83,23 +83,13 @@ JumpRewriteResult rewriteJumpsToTopic(TFolderDocument& folder,
             }
         }
         const std::string& text = edited ? *edited : stored;
-        int changed = 0;
-        const std::string newText = rewriteIncomingJumps(text, group, newName, &changed);
+        const std::vector<TextEdit> edits = renameEdits(text, group, newName);
+        const int changed = int(edits.size());
         result.unchanged += int(group.size()) - changed;
         if (changed == 0)
             continue;
-        bool written;
-        if (edited) {
-            // One edit from the first changed name to the last: one Undo takes it back.
-            const int start = group.front().nameStart;
-            const std::size_t tail = text.size() - std::size_t(group.back().nameEnd);
-            written = open->replaceInEditor(
-                topic, start, group.back().nameEnd,
-                std::string_view(newText).substr(std::size_t(start),
-                                                 newText.size() - tail - std::size_t(start)));
-        } else {
-            written = folder.replaceTopicText(topic, newText);
-        }
+        const bool written = edited ? open->editInEditor(topic, edits)
+                                    : folder.replaceTopicText(topic, applyEdits(text, edits));
         if (!written) {
             result.ok = false;
             return result;

@@ -20,10 +20,9 @@ public:
     // The text of the topic as its open editor holds it (Windows-1252, CR LF); null
     // when no editor has the topic open.
     virtual const std::string* editorText(std::string_view topic) = 0;
-    // Replaces [start, end) of that text (CR LF positions) with replacement, as one
-    // undoable edit. False when the editor refused it.
-    virtual bool replaceInEditor(std::string_view topic, int start, int end,
-                                 std::string_view replacement) = 0;
+    // Applies the edits (CR LF positions of that text, in text order) as one edit that
+    // one Undo takes back. False when the editor refused them.
+    virtual bool editInEditor(std::string_view topic, const std::vector<TextEdit>& edits) = 0;
 };
 
 // The full, normalised path of the folder's file as jump targets are compared with it;
