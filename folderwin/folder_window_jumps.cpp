@@ -103,8 +103,10 @@ bool collectJumps(TFolderWindow& window, TIncomingJumpFinder& finder,
                 current = &text;
             }
         }
-        const std::size_t end = std::min(current->size(), std::size_t(jump.end) + (jump.linkTopic ? 0 : 1));
-        std::string statement = current->substr(std::size_t(jump.start), end - std::size_t(jump.start));
+        const std::size_t end =
+            std::min(current->size(), std::size_t(jump.end) + (jump.linkTopic ? 0 : 1));
+        std::string statement =
+            current->substr(std::size_t(jump.start), end - std::size_t(jump.start));
         found.push_back({&window, std::move(jump), std::move(statement)});
     }
     return true;
@@ -210,8 +212,8 @@ bool TFolderWindow::carryRenameToJumps(const std::string& oldName, const std::st
         for (std::size_t i = 0; i < elsewhere.size() && i < rowsInMessage; ++i) {
             const FoundJump& row = elsewhere[i];
             listed += folderLabel(*row.window).toStdString() + ": " +
-                      ansiToUtf8(row.jump.sourceTopic) + ", line " +
-                      std::to_string(row.jump.line) + "\n";
+                      ansiToUtf8(row.jump.sourceTopic) + ", line " + std::to_string(row.jump.line) +
+                      "\n";
         }
         if (elsewhere.size() > rowsInMessage)
             listed += "... and " + std::to_string(elsewhere.size() - rowsInMessage) + " more\n";

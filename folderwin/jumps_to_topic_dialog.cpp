@@ -31,7 +31,9 @@ QDialog* makeJumpsToTopicDialog(const DialogRequest&, QWidget* owner) {
     list->setAllColumnsShowFocus(true);
     list->setHeaderLabels({QStringLiteral("Topic"), QStringLiteral("Line"),
                            QStringLiteral("Statement"), QStringLiteral("Folder")});
+    // Columns fit their texts, judged by the first rows only: a long list opens at once.
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setResizeContentsPrecision(64);
     list->setAccessibleName(QString::fromUtf8(caption));
     summary->setBuddy(list);
     layout->addWidget(list);
@@ -79,10 +81,9 @@ int runJumpsToTopicDialog(const QString& topic, const std::vector<JumpListRow>& 
                          .join(u'\t'));
     request.fields[jumpsToTopicList] = lines.join(u'\n').toStdString();
     const QString summary =
-        rows.empty() ? QStringLiteral("No jump leads to \"%1\".").arg(topic)
-        : rows.size() == 1
-            ? QStringLiteral("1 jump leads to \"%1\":").arg(topic)
-            : QStringLiteral("%1 jumps lead to \"%2\":").arg(rows.size()).arg(topic);
+        rows.empty()       ? QStringLiteral("No jump leads to \"%1\".").arg(topic)
+        : rows.size() == 1 ? QStringLiteral("1 jump leads to \"%1\":").arg(topic)
+                           : QStringLiteral("%1 jumps lead to \"%2\":").arg(rows.size()).arg(topic);
     request.fields[jumpsToTopicSummary] = summary.toStdString();
     DialogService* service = dialogService();
     const DialogResult result = service ? service->run(request) : DialogResult{};

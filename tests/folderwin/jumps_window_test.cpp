@@ -32,8 +32,11 @@ ScriptedAnswer nameAnswer(const std::string& name) {
 
 // The Jumps to This Topic dialog showing exactly these rows, answered with the row.
 ScriptedAnswer jumpListAnswer(const std::string& rows, int choose) {
-    ScriptedAnswer answer{jumpsToTopicResource, choose < 0 ? 2 : 1,
-                          {{jumpsToTopicList, std::to_string(choose)}}, {}, {}};
+    ScriptedAnswer answer{jumpsToTopicResource,
+                          choose < 0 ? 2 : 1,
+                          {{jumpsToTopicList, std::to_string(choose)}},
+                          {},
+                          {}};
     answer.matches = [rows](const DialogRequest& request) {
         return request.fields.at(jumpsToTopicList) == rows;
     };
@@ -70,16 +73,15 @@ class JumpsWindowTest : public QObject, test::FrameTestFixture {
 
     // A folder whose topic Budget six others jump to, in as many ways.
     std::string sixJumpsFolder() {
-        return test::writeFolderWithTexts(
-            work, "home.trn",
-            {{"Budget", "the money\r\n"},
-             {"A", "[~JUMP Budget]\r\n"},
-             {"B", "see [~REF budget] here\r\n"},
-             {"C", "line\r\n[~JUMPTRN home.trn::Budget]\r\n"},
-             {"D", "[~JUMP x::Budget] and Budget\r\n"},
-             {"E", "[~JUMPTO Budget] [~JUMP Budget]\r\n"},
-             {"~~JumpTrn Link", "home.trn::Budget\r\n"},
-             {"Plain", "Budget is a word\r\n"}});
+        return test::writeFolderWithTexts(work, "home.trn",
+                                          {{"Budget", "the money\r\n"},
+                                           {"A", "[~JUMP Budget]\r\n"},
+                                           {"B", "see [~REF budget] here\r\n"},
+                                           {"C", "line\r\n[~JUMPTRN home.trn::Budget]\r\n"},
+                                           {"D", "[~JUMP x::Budget] and Budget\r\n"},
+                                           {"E", "[~JUMPTO Budget] [~JUMP Budget]\r\n"},
+                                           {"~~JumpTrn Link", "home.trn::Budget\r\n"},
+                                           {"Plain", "Budget is a word\r\n"}});
     }
 
 private slots:
@@ -125,7 +127,8 @@ private slots:
         QCOMPARE(editorA->editor()->widgetText(), QString("typed [~JUMP Budget]\n"));
 
         // Jumps to This Topic on the renamed topic lists the five others that still
-        // lead to it, in list order (sorted: the link topic first); Open shows the chosen statement selected.
+        // lead to it, in list order (sorted: the link topic first); Open shows the chosen statement
+        // selected.
         selectOnly(window, "Money");
         dialogs.expect(jumpListAnswer("~~JumpTrn Link\t1\thome.trn::Money\t\n"
                                       "B\t1\t[~REF Money]\t\n"
@@ -199,7 +202,8 @@ private slots:
         QVERIFY(frame->commandState(foldercmd::jumpsToTopic).enabled);
         dialogs.expect(jumpListAnswer(
             "~~JumpTrn Link\t1\thome.trn::Budget\t\nA\t1\t[~JUMP Budget]\t\nB\t1\t[~REF budget]\t\n"
-            "C\t2\t[~JUMPTRN home.trn::Budget]\t\nD\t1\t[~JUMP x::Budget]\t\nE\t1\t[~JUMP Budget]\t",
+            "C\t2\t[~JUMPTRN home.trn::Budget]\t\nD\t1\t[~JUMP x::Budget]\t\nE\t1\t[~JUMP "
+            "Budget]\t",
             -1));
         QTest::keyClick(&window->topicList(), Qt::Key_J, Qt::ControlModifier);
         QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());

@@ -17,7 +17,8 @@ protected:
     std::string renamedIn(const std::string& text, const std::string& oldName,
                           const std::string& newName, int* changed = nullptr,
                           int* unchanged = nullptr) {
-        const std::string path = writeFolder("F.TRN", folderWith({{oldName, "x"}, {"Source", text}}));
+        const std::string path =
+            writeFolder("F.TRN", folderWith({{oldName, "x"}, {"Source", text}}));
         auto folder = open(path);
         std::vector<IncomingJump> jumps;
         TIncomingJumpFinder finder = jumpFinderFor(*folder, oldName);
@@ -64,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"jump to this folder", "[~JUMPTRN F.TRN::Budget]", "[~JUMPTRN F.TRN::Money]"},
         RenameCase{"text jump to this folder's topic", "[~JUMPTXT F.TRN::Budget]",
                    "[~JUMPTXT F.TRN::Money]"},
-        RenameCase{"jump to another folder", "[~JUMPTRN G.TRN::Budget]", "[~JUMPTRN G.TRN::Budget]"},
-        RenameCase{"not followed", "[~JUMPTO Budget] [~REFTO Budget]", "[~JUMPTO Budget] [~REFTO Budget]"},
+        RenameCase{"jump to another folder", "[~JUMPTRN G.TRN::Budget]",
+                   "[~JUMPTRN G.TRN::Budget]"},
+        RenameCase{"not followed", "[~JUMPTO Budget] [~REFTO Budget]",
+                   "[~JUMPTO Budget] [~REFTO Budget]"},
         RenameCase{"a word like the name", "Budget budgets [Budget] ~JUMP Budget",
                    "Budget budgets [Budget] ~JUMP Budget"},
         RenameCase{"another topic", "[~JUMP Budgets] [~JUMP Bud]", "[~JUMP Budgets] [~JUMP Bud]"},
@@ -128,8 +131,9 @@ TEST_F(JumpsToTopicTest, FindingListsTopicLineAndLinkTopics) {
 TEST_F(JumpsToTopicTest, OtherFoldersCountOnlyWhenTheyNameThisFile) {
     const std::string here = writeFolder("F.TRN", folderWith({{"Budget", "x"}}));
     const std::string there = writeFolder(
-        "G.TRN", folderWith({{"A", "[~JUMPTRN F.TRN::Budget] [~JUMP Budget] [~JUMPTRN G.TRN::Budget]"},
-                             {"B", "[~JUMPTRN " + here + "::budget]"}}));
+        "G.TRN",
+        folderWith({{"A", "[~JUMPTRN F.TRN::Budget] [~JUMP Budget] [~JUMPTRN G.TRN::Budget]"},
+                    {"B", "[~JUMPTRN " + here + "::budget]"}}));
     auto folder = open(here);
     auto other = open(there);
     TIncomingJumpFinder finder("Budget", jumpFolderPath(*folder), jumpFolderPath(*other));
@@ -142,7 +146,8 @@ TEST_F(JumpsToTopicTest, OtherFoldersCountOnlyWhenTheyNameThisFile) {
 }
 
 TEST_F(JumpsToTopicTest, RewrittenTextsGoToNewWorkingFilesAndTheFolderKeepsItsText) {
-    const std::string path = writeFolder("F.TRN", folderWith({{"Budget", "x"}, {"Plan", "[~JUMP Budget]"}}));
+    const std::string path =
+        writeFolder("F.TRN", folderWith({{"Budget", "x"}, {"Plan", "[~JUMP Budget]"}}));
     const std::string before = fileBytes(path);
     auto folder = open(path);
     std::vector<IncomingJump> jumps;
