@@ -85,16 +85,7 @@ int runJumpsToTopicDialog(const QString& topic, const std::vector<JumpListRow>& 
         : rows.size() == 1 ? QStringLiteral("1 jump leads to \"%1\":").arg(topic)
                            : QStringLiteral("%1 jumps lead to \"%2\":").arg(rows.size()).arg(topic);
     request.fields[jumpsToTopicSummary] = summary.toStdString();
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
-    if (result.endCode != 1)
-        return -1;
-    auto chosen = result.fields.find(jumpsToTopicList);
-    if (chosen == result.fields.end())
-        return -1;
-    bool ok = false;
-    const int index = QString::fromStdString(chosen->second).toInt(&ok);
-    return ok && index >= 0 && index < int(rows.size()) ? index : -1;
+    return runChoiceDialog(request, jumpsToTopicList, int(rows.size()));
 }
 
 } // namespace tarn
