@@ -1,7 +1,7 @@
 #include "app/organizer_frame_base.h"
 
-#include "mdi/kind_menus.h"
 #include "app/more_windows_dialog.h"
+#include "mdi/kind_menus.h"
 #include "resources/command_table.h"
 
 #include <QAction>
@@ -153,6 +153,19 @@ void TOrganizerFrameBase::useAccelerators(const AcceleratorResource* table) {
         for (QShortcut* key : it.value())
             key->setEnabled(it.key() == table);
     currentTable = table;
+    showKeysInMenus();
+}
+
+void TOrganizerFrameBase::showKeysInMenus() {
+    // Menus draw what follows a tab right-aligned as the item's key; it only shows the
+    // key, which the table's shortcuts carry out.
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QString text = it.value()->text().section(u'\t', 0, 0);
+        if (currentTable)
+            if (std::optional<QKeyCombination> key = displayedKey(*currentTable, it.key()))
+                text += u'\t' + QKeySequence(*key).toString(QKeySequence::NativeText);
+        it.value()->setText(text);
+    }
 }
 
 std::string_view TOrganizerFrameBase::currentAccelerators() const {
