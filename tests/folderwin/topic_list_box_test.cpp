@@ -333,6 +333,10 @@ private slots:
         // A key that no name begins with leaves the selection.
         QTest::keyClick(list(), Qt::Key_Z);
         QCOMPARE(list()->selectedItems(), sel({40}));
+        // Letters typed together find the name beginning with all of them.
+        QTest::qWait(int(TTypeAhead::pauseMilliseconds) + 50);
+        QTest::keyClicks(list(), "bi");
+        QCOMPARE(list()->selectedItems(), sel({41}));
     }
 
     void rightButtonGoesToTheFolderWindow() {
