@@ -234,7 +234,8 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
             const std::string name = topicNameForMessage(topics.keyAt(selected.front())->name());
             answer = askYesNoCancel(applicationName, loadText(textDeleteOne), name.c_str());
         } else {
-            answer = askYesNoCancel(applicationName, "%s", loadText(textDeleteSeveral));
+            answer = askYesNoCancel(applicationName, loadText(textDeleteSeveral),
+                                    int(selected.size()));
         }
         if (answer != answerYes)
             return;

@@ -260,7 +260,7 @@ private slots:
         const std::string store = currentEditor()->textStoreName();
         QVERIFY(std::filesystem::exists(store));
         select(window, {1, 2});
-        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "delete selected topics"));
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "delete the 2 selected topics"));
         window->deleteSelectedTopics();
         QCOMPARE(window->topicList().itemCount(), 4);
         dialogs.expect("YESNOMSG", answerYes);
@@ -485,7 +485,8 @@ private slots:
         TTopicEditWindow* editor = currentEditor();
         QVERIFY(!editor->wordWrap());
         select(window, {0, 1});
-        dialogs.expect(scriptedAnswer("YESNOMSG", 2)); // Cancel: nothing changes
+        // The question names how many topics it concerns; Cancel changes nothing.
+        dialogs.expect(scriptedAnswer("YESNOMSG", 2, "word-wrap ON for the 2 selected topics"));
         window->forceWordWrapCommand();
         QVERIFY(!window->document().modified());
         dialogs.expect("YESNOMSG", answerYes);

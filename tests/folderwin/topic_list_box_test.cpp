@@ -410,7 +410,7 @@ private slots:
         showFolder({"A", "B", "C", "D", "E", "F"});
         select({0, 2});
         ScriptedAnswer no = scriptedAnswer("YESNOMSG", answerNo,
-                                           "Do you really want to move the selected topics to the "
+                                           "Do you really want to move the 2 selected topics to the "
                                            "position occupied by topic 'E'?");
         no.matches = [](const DialogRequest& r) { return r.title == "Move Topics"; };
         script.expect(no);
