@@ -155,7 +155,7 @@ TEST_F(TarnCliTest, TextsWindows1252CannotHoldAreRefused) {
     EXPECT_FALSE(exists(folder));
 }
 
-TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
+TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsReadAsSavedAndNotWritten) {
     std::string folder = writeFolder("held.trn", FolderFileDescription().addTopic("One", "1\r\n"));
     std::string before = fileBytes(folder);
     LockedFile held; // this test process holds it as an open folder window would
@@ -163,7 +163,6 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
     for (std::vector<std::string> args : {std::vector<std::string>{"add", folder, "Two"},
                                           {"rm", folder, "One"},
                                           {"rename", folder, "One", "Uno"},
-                                          {"ls", folder},
                                           {"convert", folder}}) {
         ToolRun run = tarn(args, "text");
         EXPECT_EQ(run.status, 1) << args[0];
@@ -173,6 +172,21 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
     EXPECT_EQ(fileBytes(folder), before);
     EXPECT_FALSE(exists(pathOf("held.$TR")));
     EXPECT_FALSE(exists(pathOf("held.tbk")));
+    // Readers read it as last saved, and say so.
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"ls", folder}, {"cat", folder, "One"}, {"info", folder},
+          {"check", folder}, {"links", folder}, {"grep", folder, "1"}}) {
+        ToolRun run = tarn(args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("is open in another program; reading it as last saved"),
+                  std::string::npos)
+            << args[0] << ": " << run.err;
+    }
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out, "1\r\n");
+    // A save by the holder replaces the file whole: a reader sees the new state.
+    writeFile(pathOf("new.trn"), buildFolderFile(FolderFileDescription().addTopic("Two", "2\r\n")));
+    ASSERT_EQ(::rename(pathOf("new.trn").c_str(), folder.c_str()), 0);
+    EXPECT_EQ(tarn({"ls", folder}).out, "Two\n");
 }
 
 TEST_F(TarnCliTest, ConvertAsksBeforeSavingAnOlderVersion) {
