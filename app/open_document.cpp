@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui_hooks.h"
+#include "core/desktop_url.h"
 #include "core/url.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
