@@ -18,6 +18,7 @@
 #include "qtservices/private_message.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -119,12 +120,12 @@ std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWi
 }
 
 bool TTopicEditWindow::setTextStoreName(const std::string& name) {
+    // The new name is taken before the old one is given up, so a refusal leaves the
+    // editor registered as it was.
+    if (!openTopicEditors().add(name, this))
+        return false;
     if (!textStoreName_.empty() && created_)
         openTopicEditors().remove(textStoreName_);
-    if (!openTopicEditors().add(name, this)) {
-        textStoreName_.clear();
-        return false;
-    }
     textStoreName_ = name;
     setFileName(QString::fromStdString(name));
     if (topic_ && topic_->info)
@@ -194,16 +195,6 @@ bool TTopicEditWindow::readText() {
 }
 
 bool TTopicEditWindow::writeText() {
-    TFolderDocument& document = folder_.document();
-    if (inFolderFileName(textStoreName_)) {
-        LockedFile file;
-        const std::string name = document.workingDirectory().createWorkingFile(file);
-        file.close();
-        if (name.empty() || !setTextStoreName(name))
-            return false;
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
-    }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);
     if (lost > 0) {
@@ -213,9 +204,33 @@ bool TTopicEditWindow::writeText() {
                            shown.constData(), lost) != answerYes)
             return false;
     }
-    if (!writeTextFileBytes(fileName(), bytes)) {
-        errorBox(loadText(textUnableToWrite), displayName().toUtf8().constData());
+    // A text still in the folder file gets a working file of its own; the topic is
+    // switched to it only once the text is in it, so a refused or failed write leaves
+    // the topic reading its old text.
+    TFolderDocument& document = folder_.document();
+    const bool firstWrite = inFolderFileName(textStoreName_);
+    std::string target = textStoreName_;
+    if (firstWrite) {
+        LockedFile file;
+        target = document.workingDirectory().createWorkingFile(file);
+        file.close();
+        if (target.empty())
+            return false;
+    }
+    const QString targetName = QString::fromStdString(target);
+    if (!writeTextFileBytes(targetName, bytes)) {
+        if (firstWrite)
+            QFile::remove(targetName);
+        errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
+    }
+    if (firstWrite) {
+        if (!setTextStoreName(target)) {
+            QFile::remove(targetName);
+            return false;
+        }
+        // Only a new working file changes the recovery record; later saves cost nothing.
+        document.updateRecoveryRecord();
     }
     editor()->setModified(false);
     return true;

@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace tarn;
 
@@ -583,6 +585,73 @@ private slots:
                               document.fileName(), text));
         QCOMPARE(QString::fromStdString(text), textAfter);
         QCOMPARE(document.topics().infoAt(0)->textInFolderFile(), answer == answerNo);
+    }
+
+    // A topic still in the folder file whose first write is refused (a character the
+    // folder cannot hold, answered No) or fails (the file size limit stands in for a full
+    // disk) keeps reading its stored text, on every road that writes it: F2, the folder's
+    // Save and Word Count, and Discard Changes after the refused F2. No working file is
+    // left behind, and a later folder save keeps the text.
+    void refusedFirstWriteKeepsTheStoredText_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("failingDisk");
+        QTest::newRow("F2 refused") << int(topiccmd::saveTopic) << "\u2192" << false;
+        QTest::newRow("folder Save refused") << int(foldercmd::save) << "\u2192" << false;
+        QTest::newRow("Word Count refused") << int(foldercmd::wordCount) << "\u2192" << false;
+        QTest::newRow("Discard after refused F2")
+            << int(topiccmd::discardChanges) << "\u2192" << false;
+        QTest::newRow("F2 on a full disk") << int(topiccmd::saveTopic) << "more text" << true;
+    }
+    void refusedFirstWriteKeepsTheStoredText() {
+        QFETCH(int, command);
+        QFETCH(QString, typed);
+        QFETCH(bool, failingDisk);
+        const std::string path = writeFolder(work + "/refused.trn", {"A"});
+        TFolderWindow* window = opened(path);
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        editor->editor()->insertPlainText(typed);
+        if (failingDisk)
+            dialogs.expect(scriptedAnswer("ERRORMSG", 1, "Unable to write to file"));
+        else
+            dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "cannot store"));
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        if (failingDisk) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit tiny{4, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        if (command == topiccmd::discardChanges) {
+            frame->dispatchCommand(topiccmd::saveTopic);
+            frame->dispatchCommand(topiccmd::discardChanges);
+            QCOMPARE(editor->editor()->ansiText(), std::string("text of A\r\n"));
+        } else if (command == topiccmd::saveTopic) {
+            frame->dispatchCommand(command);
+        } else {
+            window->runCommand(command);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        QCOMPARE(dialogs.pendingAnswers(), std::size_t(0));
+        TFolderDocument& document = window->document();
+        QCOMPARE(document.topics().infoAt(0)->textStoreName().substr(0, 1), std::string("~"));
+        QCOMPARE(openTopicEditors().find(editor->textStoreName()), static_cast<void*>(editor));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(document.workingDirectory().path()))
+            QVERIFY2(entry.path().filename().string()[0] != 'N', entry.path().c_str());
+        if (editor->editor()->isModified())
+            dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "Topic \"A\" has changed."));
+        QVERIFY(editor->canClose());
+        editor->shutDown();
+        QTRY_VERIFY(!window->topicOpen(*document.topics().keyAt(0)));
+        QCOMPARE(dialogs.pendingAnswers(), std::size_t(0));
+        document.setModified();
+        window->runCommand(foldercmd::save);
+        QVERIFY(!document.modified());
+        std::string saved;
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, saved));
+        QCOMPARE(saved, std::string("text of A\r\n"));
     }
 
     void nextAndPreviousTopicAreGrayedAtTheEnds() {
