@@ -154,7 +154,8 @@ bool namesTheTarget(const std::string& name, const std::string& target) {
                    std::tolower(static_cast<unsigned char>(b));
         }))
         return false;
-    struct stat a {}, b{};
+    struct stat a {
+    }, b{};
     return ::stat(name.c_str(), &a) == 0 && ::stat(target.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -270,8 +271,8 @@ bool TFolderDocument::writeFolderUnder(const std::string& name) {
             discardTemporary();
             return false;
         }
-        if (!backupReplaceable(backup) || (!keepBackup && ::unlink(backup.c_str()) != 0 &&
-                                           errno != ENOENT)) {
+        if (!backupReplaceable(backup) ||
+            (!keepBackup && ::unlink(backup.c_str()) != 0 && errno != ENOENT)) {
             errorBox(loadText(284), backup.c_str());
             discardTemporary();
             return false;
