@@ -9,6 +9,7 @@
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
 #include "editors/logic/text_file.h"
+#include "editors/logic/text_positions.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_list_box.h"
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace tarn {
 namespace {
@@ -40,6 +42,10 @@ constexpr const char* insertJumpTitle = "Insert Jump";
 constexpr const char* lostCharactersQuestion =
     "Topic \"%s\" holds %d characters that a TarnFolder cannot store (it keeps "
     "Windows-1252 text); they would be saved as '?'.\n\nSave the topic anyway?";
+
+constexpr const char* tooLongForEditing =
+    "Topic \"%s\" holds %d characters, more than the %d this editor can hold. It is open "
+    "read-only, so that its text is kept whole: it cannot be changed in this editor.";
 
 // The counter of "~" names, shared by all topic editors: 1 to 2,147,483,647, then 1 again.
 std::string nextCounterName() {
@@ -188,7 +194,20 @@ bool TTopicEditWindow::readText() {
         return false; // the store has shown its message
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    editor()->setAnsiText(text);
+    // A text longer than the editor holds is shown whole and read-only: cut to the
+    // limit, the next save would store the cut text.
+    const QString whole = QString::fromStdString(ansiToUtf8(text));
+    const int length = crLfLength(toWidgetText(whole));
+    const int limit = editor()->textLimit();
+    if (length > limit) {
+        const QByteArray shown = caption_.toUtf8();
+        char reason[600];
+        std::snprintf(reason, sizeof reason, tooLongForEditing, shown.constData(), length, limit);
+        editor()->setWholeTextReadOnly(whole, QString::fromUtf8(reason));
+        warningBox("%s", reason);
+    } else {
+        editor()->setText(whole);
+    }
     editor()->setModified(false);
     editor()->setSelection(0, 0);
     return true;

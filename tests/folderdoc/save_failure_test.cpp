@@ -56,8 +56,9 @@ TEST_F(SaveFailureTest, FailedStepLeavesTheOldFileOpenAndTheFolderUsable) {
         EXPECT_EQ(fileBytes(path), before);
         EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TR"));
         EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TB"));
-        if (c.step != SaveStep::replaceFile)
+        if (c.step != SaveStep::replaceFile) {
             EXPECT_EQ(fileBytes(backup), "older backup");
+        }
         EXPECT_TRUE(folder->modified());
         EXPECT_EQ(contentsOf(*folder), newContents);
         LockedFile other;

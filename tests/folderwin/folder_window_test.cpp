@@ -654,6 +654,41 @@ private slots:
         QCOMPARE(saved, std::string("text of A\r\n"));
     }
 
+    // A stored text longer than the editor holds opens whole and read-only with a message
+    // saying so; typing is refused with the reason, and neither F2, the folder's Word
+    // Count (which hands the text in) nor its Save ever store it cut.
+    void topicBeyondTheEditorLimitIsKeptWhole() {
+        const std::string longText = std::string(40000, 'x') + "\r\nend\r\n";
+        const std::string path =
+            test::writeFolderWithTexts(work, "long.trn", {{"Long", longText}, {"Short", "s\r\n"}});
+        TFolderWindow* window = opened(path);
+        select(window, {0});
+        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(editor->editor()->isReadOnly());
+        QCOMPARE(editor->editor()->ansiText(), longText);
+        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
+        QTest::keyClick(editor->editor(), Qt::Key_A);
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!editor->editor()->isModified());
+        dialogs.expect(scriptedAnswer("INFOMSG", 1, "Total number of words"));
+        select(window, {0});
+        window->runCommand(foldercmd::wordCount);
+        TFolderDocument& document = window->document();
+        std::string stored;
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, stored));
+        QCOMPARE(stored, longText);
+        document.setModified();
+        window->runCommand(foldercmd::save);
+        QVERIFY(!document.modified());
+        QVERIFY(editor->canClose());
+        editor->shutDown();
+        QTRY_VERIFY(!window->topicOpen(*document.topics().keyAt(0)));
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, stored));
+        QCOMPARE(stored, longText);
+    }
+
     void nextAndPreviousTopicAreGrayedAtTheEnds() {
         TFolderWindow* window = opened(writeFolder(work + "/browse.trn", {"A", "B", "C"}));
         select(window, {0});
