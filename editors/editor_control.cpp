@@ -418,7 +418,8 @@ void TEditorControl::trimToLimit() {
 }
 
 void TEditorControl::reportTextLimit() {
-    errorBox("%s\n\n" "This editor holds at most %d characters (a line break counts as two); "
+    errorBox("%s\n\n"
+             "This editor holds at most %d characters (a line break counts as two); "
              "what did not fit was not added.",
              loadText(textTooLargeMessage), limit_);
     emit textLimitReached();
