@@ -561,7 +561,8 @@ private slots:
         {
             QFile file(QString::fromStdString(marked));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("before\r\n\x1A" "after");
+            file.write("before\r\n\x1A"
+                       "after");
         }
         TOrganizerFrame& f = started();
         QVERIFY(openText(kept));
@@ -580,7 +581,8 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromStdString(work + "/marked.BAK")));
         QFile file(QString::fromStdString(marked));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("before\r\n\x1A" "after"));
+        QCOMPARE(file.readAll(), QByteArray("before\r\n\x1A"
+                                            "after"));
         QCOMPARE(readFile(named), u"new text"_qs);
     }
 
