@@ -18,8 +18,7 @@ namespace {
 constexpr int dialogPollMs = 100;
 
 bool dialogOrBusyStateOpen() {
-    return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-           programBusy();
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() || programBusy();
 }
 
 } // namespace

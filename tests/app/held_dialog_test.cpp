@@ -15,8 +15,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,7 +156,9 @@ private slots:
     void quitRequestWaitsForTheOpenDialog() {
         frame->dispatchCommand(framecmd::newTextFile);
         QTRY_COMPARE(frame->textWindowCount(), 1);
-        static_cast<TTextViewWindow*>(frame->currentChild())->editor()->insertPlainText(u"unsaved"_qs);
+        static_cast<TTextViewWindow*>(frame->currentChild())
+            ->editor()
+            ->insertPlainText(u"unsaved"_qs);
         OrderlyQuit quit(frame.get());
         QSignalSpy closed(frame.get(), &TOrganizerFrame::closed);
         ScopedDialogService real(&realDialogs);
@@ -173,7 +175,8 @@ private slots:
         QVERIFY(!closedUnderTheBox);
         QCOMPARE(answerer.answered.size(), 2);
         QVERIFY2(answerer.answered[0].contains(u"held open"_qs), qPrintable(answerer.answered[0]));
-        QVERIFY2(answerer.answered[1].contains(u"has changed"_qs), qPrintable(answerer.answered[1]));
+        QVERIFY2(answerer.answered[1].contains(u"has changed"_qs),
+                 qPrintable(answerer.answered[1]));
         QVERIFY(frame->orderlyCloseCompleted());
     }
 };
