@@ -656,18 +656,33 @@ private slots:
 
     // A stored text longer than the editor holds opens whole and read-only with a message
     // saying so; typing is refused with the reason, and neither F2, the folder's Word
-    // Count (which hands the text in) nor its Save ever store it cut.
+    // Count (which hands the text in) nor its Save ever store it cut. A text at the limit
+    // opens for editing as before. Line breaks count two.
+    void topicBeyondTheEditorLimitIsKeptWhole_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("at the limit") << QByteArray(32766, 'x') << false;
+        QTest::newRow("one past the limit") << QByteArray(32767, 'x') << true;
+        QTest::newRow("lines, one past") << QByteArray("ab\r\n").repeated(8191) + "xyz" << true;
+        QTest::newRow("40,000 bytes and more")
+            << QByteArray(40000, 'x') + "\r\nend\r\n" << true;
+    }
     void topicBeyondTheEditorLimitIsKeptWhole() {
-        const std::string longText = std::string(40000, 'x') + "\r\nend\r\n";
+        QFETCH(QByteArray, text);
+        QFETCH(bool, readOnly);
+        const std::string longText = text.toStdString();
         const std::string path =
             test::writeFolderWithTexts(work, "long.trn", {{"Long", longText}, {"Short", "s\r\n"}});
         TFolderWindow* window = opened(path);
         select(window, {0});
-        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
+        if (readOnly)
+            dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
         window->openSelectedTopics();
         TTopicEditWindow* editor = currentEditor();
-        QVERIFY(editor->editor()->isReadOnly());
+        QCOMPARE(editor->editor()->isReadOnly(), readOnly);
         QCOMPARE(editor->editor()->ansiText(), longText);
+        if (!readOnly)
+            return;
         dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
         QTest::keyClick(editor->editor(), Qt::Key_A);
         frame->dispatchCommand(topiccmd::saveTopic);
