@@ -71,12 +71,12 @@ ItemExpansion expandItemText(std::string_view itemText, std::string_view selecte
                 if (!selectedText.empty())
                     add(selectedText, selectedLength);
                 else if (!result.caret)
-                    result.caret = length;
+                    result.caret = result.text.size();
                 i += std::string_view(selectedTextMarker).size();
                 continue;
             }
             if (startsWithIgnoringCase(rest, caretMarker)) {
-                result.caret = length;
+                result.caret = result.text.size();
                 i += std::string_view(caretMarker).size();
                 continue;
             }

@@ -27,8 +27,8 @@ std::optional<std::string> itemMessage(std::string_view itemText);
 struct ItemExpansion {
     bool ok = false;  // false: too much to paste (message 325 has been shown)
     std::string text; // what replaces the selection
-    // Where the caret goes afterwards, in characters after the start of the inserted
-    // text; none leaves it at the end of the insertion.
+    // Where the caret goes afterwards, as a byte offset into text (the characters before
+    // it precede the caret); none leaves it at the end of the insertion.
     std::optional<std::size_t> caret;
 };
 
