@@ -10,8 +10,7 @@ namespace tarn {
 void TOrganizerFrame::installTarnMenu() {
     TTarnMenuHost host;
     host.openFolder = [this](const std::string& path, const std::string& topic) {
-        return openDocument(path, topic, topic.empty() ? 0 : TFolderWindow::selectTopicOnly,
-                            false);
+        return openDocument(path, topic, topic.empty() ? 0 : TFolderWindow::selectTopicOnly, false);
     };
     host.showHelp = [this](int context) { showHelpContext(context); };
     host.dispatchCommand = [this](int command) { dispatchCommand(command); };

@@ -39,13 +39,11 @@ QString fromAnsi(const std::string& ansi) {
 // copy cannot be made (message 319 names the file then).
 bool copyShippedFile(const std::string& from, const std::string& to) {
     std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
-                               error);
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
     if (!error)
-        std::filesystem::permissions(to,
-                                     std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(
+            to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::add, error);
     return !error;
 }
 
@@ -104,8 +102,9 @@ bool TTarnMenu::ensureBuilt() {
 
 bool TTarnMenu::build() {
     reset(false);
-    const TarnMenuFileBuild result = buildTarnMenuFromFile(
-        menuFile_, model_, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const TarnMenuFileBuild result = buildTarnMenuFromFile(menuFile_, model_, [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     if (!result.ok) {
         model_ = TarnMenuModel();
         if (result.offendingTopic)
@@ -189,9 +188,9 @@ QMenu* TTarnMenu::makeResourceMenu(const std::vector<MenuItemResource>& items, c
             menu->addSeparator();
             break;
         case MenuItemResource::Type::popup:
-            menu->addMenu(makeResourceMenu(item.items, QString::fromUtf8(item.text.data(),
-                                                                         qsizetype(item.text.size())),
-                                           menu));
+            menu->addMenu(makeResourceMenu(
+                item.items, QString::fromUtf8(item.text.data(), qsizetype(item.text.size())),
+                menu));
             break;
         case MenuItemResource::Type::command: {
             const std::string_view text = menuItemText(item);
@@ -270,8 +269,7 @@ void TTarnMenu::showMessage(int index, const std::string& message) {
     DialogRequest request;
     request.resource = textDialogResource;
     request.title = caption.empty() ? std::string(applicationName) : caption;
-    request.fields[textDialogTextId] =
-        toWidgetText(QString::fromStdString(message)).toStdString();
+    request.fields[textDialogTextId] = toWidgetText(QString::fromStdString(message)).toStdString();
     if (DialogService* service = dialogService())
         service->run(request);
 }
@@ -299,9 +297,8 @@ void TTarnMenu::switchFile() {
     request.fields[filedialog::filterField] = switchDialogFilter;
     request.fields[filedialog::defaultExtensionField] = "trn";
     request.fields[filedialog::directoryField] = settingsDirectory();
-    request.fields[filedialog::flagsField] =
-        std::to_string(filedialog::fileMustExist | filedialog::hideReadOnly |
-                       filedialog::enableHook);
+    request.fields[filedialog::flagsField] = std::to_string(
+        filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
     request.fields[filedialog::requiredExtensionField] = ".TRN";
     DialogService* service = dialogService();
     if (!service)

@@ -72,8 +72,8 @@ private:
     // The Qt menu of a level's entries; null after message 326 or 331.
     QMenu* makeMenu(const std::vector<TarnMenuEntry>& entries, const QString& title,
                     QWidget* parent);
-    QMenu* makeResourceMenu(const std::vector<MenuItemResource>& items,
-                            const QString& title, QWidget* parent);
+    QMenu* makeResourceMenu(const std::vector<MenuItemResource>& items, const QString& title,
+                            QWidget* parent);
     QAction* addCommand(QMenu* menu, const QString& text, int command);
     void runMenuCommand(int command);
     void chooseItem(int index, TFileEditWindow* editor);

@@ -1,7 +1,7 @@
 #include "tarnmenu/text_dialog.h"
 
-#include "tarnmenu/message_print.h"
 #include "qtservices/qt_dialog_service.h"
+#include "tarnmenu/message_print.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -18,10 +18,8 @@ const MenuResource& toolEditPopupResource() {
         "TOOLEDPOPUP",
         0,
         {menuCommand(24325), menuSeparator(), menuCommand(24320), menuCommand(24321),
-         menuCommand(24322), menuCommand(24323), menuSeparator(), menuCommand(132),
-         menuSeparator(),
-         menuPopup("TarnMenu...", toolPopupResource().popups), menuSeparator(),
-         menuCommand(122)},
+         menuCommand(24322), menuCommand(24323), menuSeparator(), menuCommand(132), menuSeparator(),
+         menuPopup("TarnMenu...", toolPopupResource().popups), menuSeparator(), menuCommand(122)},
     };
     return menu;
 }

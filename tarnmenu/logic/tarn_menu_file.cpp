@@ -92,8 +92,8 @@ bool readTopics(int fd, const std::string& path, std::vector<TarnMenuTopic>& top
         text.resize(textLength);
         if (!in.read(text.data(), textLength))
             return cannotProcess();
-        topics.push_back({trimmedBytes(nameBytes.data(), nameLength),
-                          trimmedBytes(text.data(), text.size())});
+        topics.push_back(
+            {trimmedBytes(nameBytes.data(), nameLength), trimmedBytes(text.data(), text.size())});
         if (betweenTopics)
             betweenTopics();
     }

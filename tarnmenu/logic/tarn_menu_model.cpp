@@ -128,7 +128,8 @@ private:
                 std::size_t index) {
         switch (roomFor(level, top, false)) {
         case Room::full:
-            return failAt(index, loadText(textTooManyItems), topicNameForMessage(shownName).c_str());
+            return failAt(index, loadText(textTooManyItems),
+                          topicNameForMessage(shownName).c_str());
         case Room::newColumn:
             // The top menu's first column ends with the TarnMenu submenu.
             if (top && level.columnBreaks == 0) {
@@ -169,7 +170,8 @@ private:
 
     bool openPopup(const std::string& name, std::size_t index) {
         lastPopupStatement_ = index;
-        const std::string title = trimmed(name.substr(std::string_view(startPopupStatement).size()));
+        const std::string title =
+            trimmed(name.substr(std::string_view(startPopupStatement).size()));
         if (title.empty())
             return failAt(index, loadText(textNoPopupTitle), startPopupStatement);
         if (int(levels_.size()) >= maxTarnMenuLevels)

@@ -679,9 +679,9 @@ TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
               std::string::npos)
         << shown.out;
 
-    std::string faulty = writeFolder(
-        "TRMBAD.TRN",
-        FolderFileDescription().addTopic("%TARNMENU%", "").addTopic("%ENDPOPUP%", ""));
+    std::string faulty =
+        writeFolder("TRMBAD.TRN",
+                    FolderFileDescription().addTopic("%TARNMENU%", "").addTopic("%ENDPOPUP%", ""));
     ToolRun refused = tarn({"menu", faulty});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,7 +107,9 @@ class TarnMenuWindowTest : public QObject, test::FrameTestFixture {
             menu->hide();
     }
 
-    void expectError(const char* text) { dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}}); }
+    void expectError(const char* text) {
+        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
+    }
 
 private slots:
     void initTestCase() { passFirstRunOfVersion(); }
@@ -130,8 +134,8 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(frame->tarnMenu().menuFileName(), shippedTarnMenuFile());
         const QStringList shown = titles(menu);
-        QCOMPARE(shown.mid(0, 5), (QStringList{"&Edit...", "----", "Dates and times...",
-                                               "Letters...", "HTML..."}));
+        QCOMPARE(shown.mid(0, 5),
+                 (QStringList{"&Edit...", "----", "Dates and times...", "Letters...", "HTML..."}));
         QCOMPARE(shown.last(), QStringLiteral("&TarnMenu..."));
         QVERIFY(actionNamed(menu, "Dear ...,"));
         QCOMPARE(titles(actionNamed(menu, "&Edit...")->menu()).first(), QStringLiteral("&Undo"));
@@ -139,7 +143,10 @@ private slots:
         QCOMPARE(tarnMenuFileSetting(), shippedTarnMenuFile());
         if (const char* directory = std::getenv("TARN_SCREENSHOT_DIR")) {
             const QString dir = QString::fromLocal8Bit(directory);
-            frame->grab().save(dir + "/tarnmenu-frame.png");
+            // The pop-up is a window of its own: painted over the frame where it shows.
+            QPixmap shot = frame->grab();
+            QPainter(&shot).drawPixmap(frame->mapFromGlobal(menu->pos()), menu->grab());
+            shot.save(dir + "/tarnmenu-frame.png");
             menu->grab().save(dir + "/tarnmenu-popup.png");
             if (QMenu* letters = actionNamed(menu, "Letters...")->menu()) {
                 letters->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
@@ -173,9 +180,8 @@ private slots:
     }
 
     void anItemReplacesTheSelectionAndPutsTheCaretWhereItSays() {
-        useMenu({{"%TARNMENU%", ""},
-                 {"Dear", "Dear %SELTEXT%,%CARET%"},
-                 {"Brackets", "[%SELTEXT%]"}});
+        useMenu(
+            {{"%TARNMENU%", ""}, {"Dear", "Dear %SELTEXT%,%CARET%"}, {"Brackets", "[%SELTEXT%]"}});
         TTopicEditWindow* editor = openTopic(notesFolder(), "Greeting");
         QVERIFY(editor);
         TEditorControl* control = editor->editor();
@@ -240,8 +246,8 @@ private slots:
     }
 
     void aFaultyMenuOpensAtTheOffendingTopic() {
-        const std::string menuFile = useMenu(
-            {{"%TARNMENU%", ""}, {"Fine", "x"}, {"%STARTPOPUP%", ""}, {"Later", "y"}});
+        const std::string menuFile =
+            useMenu({{"%TARNMENU%", ""}, {"Fine", "x"}, {"%STARTPOPUP%", ""}, {"Later", "y"}});
         TTopicEditWindow* editor = openTopic(notesFolder(), "Greeting");
         QVERIFY(editor);
         expectError("You need to specify menu text description after '%STARTPOPUP% '");
@@ -302,15 +308,17 @@ private slots:
     }
 
     void switchingFilesAndBackToTheDefault() {
-        const std::string other = writeFolderWithTexts(
-            work, "TRMOTHER.TRN", {{"%TARNMENU%", ""}, {"Only here", "x"}});
+        const std::string other =
+            writeFolderWithTexts(work, "TRMOTHER.TRN", {{"%TARNMENU%", ""}, {"Only here", "x"}});
         TTopicEditWindow* editor = openTopic(notesFolder(), "Greeting");
         QVERIFY(editor);
         rightClick(editor);
         QMenu* menu = shownMenu();
         QVERIFY(menu);
-        dialogs.expect(ScriptedAnswer{filedialog::openResource, 1,
-                                      {{filedialog::nameField, other}}, {},
+        dialogs.expect(ScriptedAnswer{filedialog::openResource,
+                                      1,
+                                      {{filedialog::nameField, other}},
+                                      {},
                                       [](const DialogRequest& r) {
                                           return r.title == "Open a TarnFolder File" &&
                                                  r.fields.at(filedialog::filterField) ==
