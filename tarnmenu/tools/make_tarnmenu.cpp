@@ -114,13 +114,14 @@ int main(int argc, char** argv) {
     tarn::ConsoleDialogService console;
     tarn::setDialogService(&console);
     std::vector<SourceTopic> topics;
-    if (!readSource(argv[1], topics) || !writeMenu(topics, argv[2]))
-        return 1;
     tarn::TarnMenuModel model;
-    if (!tarn::buildTarnMenuFromFile(argv[2], model).ok) {
+    bool made = readSource(argv[1], topics) && writeMenu(topics, argv[2]);
+    if (made && !tarn::buildTarnMenuFromFile(argv[2], model).ok) {
         ::unlink(argv[2]);
-        return 1;
+        made = false;
     }
-    std::printf("make-tarnmenu: %s holds %d items\n", argv[2], model.itemCount());
-    return 0;
+    tarn::setDialogService(nullptr);
+    if (made)
+        std::printf("make-tarnmenu: %s holds %d items\n", argv[2], model.itemCount());
+    return made ? 0 : 1;
 }

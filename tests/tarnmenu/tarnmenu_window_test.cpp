@@ -205,6 +205,15 @@ private slots:
         QCOMPARE(control->selectionEnd(), 1);
         // Numbers past the items are not TarnMenu's.
         QVERIFY(!frame->tarnMenu().HandleCommand(906, editor));
+
+        // The file written anew: the next right click reads it again.
+        QTest::qWait(20);
+        useMenu({{"%TARNMENU%", ""}, {"Added", "new"}});
+        rightClick(editor);
+        menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(actionNamed(menu, "Added"));
+        QVERIFY(!actionNamed(menu, "Dear"));
     }
 
     void aMessageItemShowsTheTextDialog() {
