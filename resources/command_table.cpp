@@ -86,6 +86,7 @@ constexpr CommandInfo commands[] = {
     {240, ""},
     {241, "&Tutorial on TarnFolders, Recommended"},
     {250, ""},
+    {260, "&Jumps to This Topic..."},
     {900, "Switch to &TarnMenu File..."},
     {901, "&Edit Current TarnMenu..."},
     {902, "Switch to &Default TarnMenu"},
