@@ -157,12 +157,15 @@ QMenu* TTarnMenu::makeMenu(const std::vector<TarnMenuEntry>& entries, const QStr
         case TarnMenuEntry::Kind::separator:
             placed = menu->addSeparator() != nullptr;
             break;
-        case TarnMenuEntry::Kind::submenu:
-            if (QMenu* submenu = makeMenu(entry.entries, text, menu))
-                placed = menu->addMenu(submenu) != nullptr;
-            else
-                return delete menu, nullptr;
+        case TarnMenuEntry::Kind::submenu: {
+            QMenu* submenu = makeMenu(entry.entries, text, menu);
+            if (!submenu) { // its message has been shown
+                delete menu;
+                return nullptr;
+            }
+            placed = menu->addMenu(submenu) != nullptr;
             break;
+        }
         case TarnMenuEntry::Kind::tarnMenuSubmenu:
             placed = menu->addMenu(makeResourceMenu(toolPopupResource().popups, text, menu));
             break;
