@@ -135,6 +135,18 @@ TEST_F(TarnCliTest, RemoveAndRenameSaveWithABackup) {
     EXPECT_NE(taken.err.find("Topic 'three' already exists!"), std::string::npos);
 }
 
+// A folder named like a backup keeps itself on every save; its backup goes beside it
+// under the name with ".tbk" added, and the tool says so.
+TEST_F(TarnCliTest, FolderNamedLikeABackupIsNeverDeletedBySaving) {
+    std::string folder = pathOf("notes.tbk");
+    ASSERT_EQ(tarn({"add", folder, "One"}, "1").status, 0);
+    ToolRun second = tarn({"add", folder, "Two"}, "2");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("its backup is kept as"), std::string::npos) << second.err;
+    EXPECT_EQ(tarn({"ls", folder}).out, "One\nTwo\n");
+    EXPECT_EQ(tarn({"ls", folder + ".tbk"}).out, "One\n");
+}
+
 TEST_F(TarnCliTest, TextsWindows1252CannotHoldAreRefused) {
     std::string folder = pathOf("u.trn");
     struct Case {
