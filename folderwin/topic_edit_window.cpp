@@ -1,6 +1,5 @@
 #include "folderwin/topic_edit_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -9,21 +8,26 @@
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
 #include "editors/logic/text_file.h"
+#include "editors/logic/text_positions.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace tarn {
 namespace {
@@ -40,6 +44,10 @@ constexpr const char* lostCharactersQuestion =
     "Topic \"%s\" holds %d characters that a TarnFolder cannot store (it keeps "
     "Windows-1252 text); they would be saved as '?'.\n\nSave the topic anyway?";
 
+constexpr const char* tooLongForEditing =
+    "Topic \"%s\" holds %d characters, more than the %d this editor can hold. It is open "
+    "read-only, so that its text is kept whole: it cannot be changed in this editor.";
+
 // The counter of "~" names, shared by all topic editors: 1 to 2,147,483,647, then 1 again.
 std::string nextCounterName() {
     static std::int32_t counter = 0;
@@ -53,13 +61,17 @@ bool inFolderFileName(const std::string& name) {
 
 // The commands the topic editor carries out itself or through its folder window.
 constexpr std::array topicCommands = {
-    foldercmd::save,           foldercmd::saveAs,        foldercmd::addTopic,
-    foldercmd::deleteSelected, foldercmd::renameTopic,   foldercmd::close,
-    foldercmd::nextTopic,      foldercmd::previousTopic, foldercmd::showInViewer,
-    topiccmd::wordWrap,        topiccmd::autoIndent,     foldercmd::copyNames,
-    foldercmd::copyJump,       foldercmd::copyReference, topiccmd::locateInFolder,
-    topiccmd::goToFolder,      topiccmd::discardChanges, foldercmd::exportSelected,
-    foldercmd::folderOptions,  foldercmd::distributable,  foldercmd::jumpsToTopic,
+    foldercmd::save,          foldercmd::saveAs,
+    foldercmd::addTopic,      foldercmd::deleteSelected,
+    foldercmd::renameTopic,   foldercmd::close,
+    foldercmd::nextTopic,     foldercmd::previousTopic,
+    foldercmd::showInViewer,  topiccmd::wordWrap,
+    topiccmd::autoIndent,     foldercmd::copyNames,
+    foldercmd::copyJump,      foldercmd::copyReference,
+    topiccmd::locateInFolder, topiccmd::goToFolder,
+    topiccmd::discardChanges, foldercmd::exportSelected,
+    foldercmd::folderOptions, foldercmd::distributable,
+    foldercmd::jumpsToTopic,  foldercmd::goBackOnJumpChain,
 };
 
 } // namespace
@@ -96,6 +108,8 @@ TTopicEditWindow::TTopicEditWindow(TFolderWindow& folder, VTopic& topic, const Q
                              header.lastTopicRect.width, header.lastTopicRect.height);
     if (!ignoreCaret && ownPlace)
         setCaret(record.selectionStart, record.selectionEnd);
+    if (ownPlace)
+        iconPos_ = QPoint(record.desktopValue1, record.desktopValue2);
 }
 
 TTopicEditWindow::~TTopicEditWindow() {
@@ -119,12 +133,12 @@ std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWi
 }
 
 bool TTopicEditWindow::setTextStoreName(const std::string& name) {
+    // The new name is taken before the old one is given up, so a refusal leaves the
+    // editor registered as it was.
+    if (!openTopicEditors().add(name, this))
+        return false;
     if (!textStoreName_.empty() && created_)
         openTopicEditors().remove(textStoreName_);
-    if (!openTopicEditors().add(name, this)) {
-        textStoreName_.clear();
-        return false;
-    }
     textStoreName_ = name;
     setFileName(QString::fromStdString(name));
     if (topic_ && topic_->info)
@@ -158,7 +172,10 @@ bool TTopicEditWindow::setupWindow() {
     editor()->setAcceptDrops(true);
     if (QMdiSubWindow* window = subWindow(); window && !watchingSubWindow_) {
         window->installEventFilter(this);
+        editor()->viewport()->installEventFilter(this);
         watchingSubWindow_ = true;
+        if (window->isMinimized())
+            placeIcon();
     }
     return true;
 }
@@ -187,23 +204,26 @@ bool TTopicEditWindow::readText() {
         return false; // the store has shown its message
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    editor()->setAnsiText(text);
+    // A text longer than the editor holds is shown whole and read-only: cut to the
+    // limit, the next save would store the cut text.
+    const QString whole = QString::fromStdString(ansiToUtf8(text));
+    const int length = crLfLength(toWidgetText(whole));
+    const int limit = editor()->textLimit();
+    if (length > limit) {
+        const QByteArray shown = caption_.toUtf8();
+        char reason[600];
+        std::snprintf(reason, sizeof reason, tooLongForEditing, shown.constData(), length, limit);
+        editor()->setWholeTextReadOnly(whole, QString::fromUtf8(reason));
+        warningBox("%s", reason);
+    } else {
+        editor()->setText(whole);
+    }
     editor()->setModified(false);
     editor()->setSelection(0, 0);
     return true;
 }
 
 bool TTopicEditWindow::writeText() {
-    TFolderDocument& document = folder_.document();
-    if (inFolderFileName(textStoreName_)) {
-        LockedFile file;
-        const std::string name = document.workingDirectory().createWorkingFile(file);
-        file.close();
-        if (name.empty() || !setTextStoreName(name))
-            return false;
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
-    }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);
     if (lost > 0) {
@@ -213,9 +233,33 @@ bool TTopicEditWindow::writeText() {
                            shown.constData(), lost) != answerYes)
             return false;
     }
-    if (!writeTextFileBytes(fileName(), bytes)) {
-        errorBox(loadText(textUnableToWrite), displayName().toUtf8().constData());
+    // A text still in the folder file gets a working file of its own; the topic is
+    // switched to it only once the text is in it, so a refused or failed write leaves
+    // the topic reading its old text.
+    TFolderDocument& document = folder_.document();
+    const bool firstWrite = inFolderFileName(textStoreName_);
+    std::string target = textStoreName_;
+    if (firstWrite) {
+        LockedFile file;
+        target = document.workingDirectory().createWorkingFile(file);
+        file.close();
+        if (target.empty())
+            return false;
+    }
+    const QString targetName = QString::fromStdString(target);
+    if (!writeTextFileBytes(targetName, bytes)) {
+        if (firstWrite)
+            QFile::remove(targetName);
+        errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
+    }
+    if (firstWrite) {
+        if (!setTextStoreName(target)) {
+            QFile::remove(targetName);
+            return false;
+        }
+        // Only a new working file changes the recovery record; later saves cost nothing.
+        document.updateRecoveryRecord();
     }
     editor()->setModified(false);
     return true;
@@ -299,6 +343,8 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
+        record.desktopValue1 = std::int16_t(iconPos_.x());
+        record.desktopValue2 = std::int16_t(iconPos_.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())
@@ -313,27 +359,97 @@ void TTopicEditWindow::reportClosingState() {
 
 // ---- Place and size ----
 
+namespace {
+
+// What a topic editor refuses while a long operation runs (a folder search walks through
+// its text, topics are being opened): mouse presses on the window and its text, its
+// close button and its system menu, so that the window cannot go away under the walk.
+bool refusedWhileLongOperation(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool ownWindow = watched == subWindow() || watched == editor()->viewport();
+    if (ownWindow && longOperationRunning && refusedWhileLongOperation(event->type())) {
+        // The frame's own closing of the window (shutDown) still goes through.
+        if (event->type() != QEvent::Close || !closeAgreed()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == subWindow()) {
+        auto* window = subWindow();
         switch (event->type()) {
         case QEvent::Move:
+            // The frame lays minimized windows out first; the icon's own place follows.
+            if (window->isMinimized() && !placingIcon_)
+                iconPos_ = window->pos();
+            reportRectangle();
+            break;
         case QEvent::Resize:
             reportRectangle();
             break;
-        case QEvent::WindowStateChange: {
-            auto* window = subWindow();
-            if (!window->isMinimized() && !window->isMaximized() && pendingRect_.isValid()) {
-                const QRect rect = pendingRect_;
-                pendingRect_ = QRect();
-                window->setGeometry(rect);
+        case QEvent::WindowStateChange:
+            if (window->isMinimized()) {
+                placeIcon();
+            } else if (!window->isMaximized() && pendingRect_.isValid()) {
+                // Once the frame has put the window back at its normal place.
+                QTimer::singleShot(0, this, [this] {
+                    QMdiSubWindow* restored = subWindow();
+                    if (!restored || restored->isMinimized() || restored->isMaximized() ||
+                        !pendingRect_.isValid())
+                        return;
+                    const QRect rect = pendingRect_;
+                    pendingRect_ = QRect();
+                    restored->setGeometry(rect);
+                });
             }
             break;
-        }
         default:
             break;
         }
     }
     return PVMDIEditChild::eventFilter(watched, event);
+}
+
+void TTopicEditWindow::placeIcon() {
+    if (placingIcon_ || iconPos_ == QPoint(noIconPosition, noIconPosition))
+        return;
+    // After the frame has laid the minimized windows out.
+    placingIcon_ = true;
+    QTimer::singleShot(0, this, [this] {
+        placingIcon_ = false;
+        if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+            window->move(iconPos_);
+    });
+}
+
+void TTopicEditWindow::setIconPosition(const QPoint& position) {
+    iconPos_ = position;
+    if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+        placeIcon();
+}
+
+void TTopicEditWindow::applyRect(const QRect& rect) {
+    QMdiSubWindow* window = subWindow();
+    if (!window || !rect.isValid())
+        return;
+    if (window->isMinimized() || window->isMaximized())
+        pendingRect_ = rect;
+    else
+        window->setGeometry(rect);
 }
 
 void TTopicEditWindow::reportRectangle() {
@@ -389,6 +505,9 @@ CommandState TTopicEditWindow::commandState(int id) const {
             index >= 0 && (id == foldercmd::nextTopic ? index < list.itemCount() - 1 : index > 0);
         return {enabled, false};
     }
+    case foldercmd::goBackOnJumpChain:
+        // Grayed, as in the folder's menu, while the folder has no file.
+        return folder_.commandState(id);
     default:
         break;
     }
@@ -472,6 +591,7 @@ bool TTopicEditWindow::handleCommand(int id) {
     case foldercmd::close:
     case foldercmd::folderOptions:
     case foldercmd::distributable:
+    case foldercmd::goBackOnJumpChain:
         folder_.runCommand(id);
         return true;
     default:
