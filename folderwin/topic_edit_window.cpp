@@ -1,5 +1,7 @@
 #include "folderwin/topic_edit_window.h"
 
+#include "mdi/window_placement.h"
+
 #include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
@@ -276,10 +278,7 @@ bool TTopicEditWindow::canClose() {
 
 QRect TTopicEditWindow::currentRect() const {
     QMdiSubWindow* window = const_cast<TTopicEditWindow*>(this)->subWindow();
-    if (!window)
-        return geometry();
-    return window->isMinimized() || window->isMaximized() ? window->normalGeometry()
-                                                          : window->geometry();
+    return window ? normalWindowRect(window) : geometry();
 }
 
 void TTopicEditWindow::reportClosingState() {
@@ -288,6 +287,10 @@ void TTopicEditWindow::reportClosingState() {
     const int start = editor()->selectionStart();
     const int end = editor()->selectionEnd();
     if (document.desktopSavingMode()) {
+        // A place the user gave the window with the folder's "open at last position"
+        // survives the desktop; otherwise the place is the desktop's only.
+        if (document.header().openAtLastPosition != 0 && record.windowPositionSet())
+            record.stateFlags |= TTopicRecord::customPosition;
         const QRect rect = currentRect();
         record.windowX = std::int16_t(rect.x());
         record.windowY = std::int16_t(rect.y());
@@ -299,6 +302,9 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
+        const QPoint icon = iconPosition(window);
+        record.desktopValue1 = std::int16_t(icon.x());
+        record.desktopValue2 = std::int16_t(icon.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())

@@ -41,6 +41,14 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // links and returns the last name reached.
 std::string followLinks(const std::string& path);
 
+// Replaces the whole content of the file at path so that a crash at any moment leaves
+// either the old file or the new one under the name: the bytes go to a new temporary
+// file beside it (mode: the old file's, else 0600), are flushed to the disk, and the
+// temporary file is renamed over the name, whose directory is flushed too. A symbolic
+// link at path stays and its target is replaced. False (the old file untouched) on any
+// failure.
+bool replaceFileContents(const std::string& path, const void* data, std::size_t n);
+
 // Makes a write past the process's file size limit fail with EFBIG (reported like a full
 // disk) instead of ending the process by SIGXFSZ.
 void ignoreFileSizeSignal();

@@ -1,0 +1,62 @@
+#include "mdi/window_placement.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QVariant>
+
+namespace tarn {
+namespace {
+
+constexpr const char* normalRectProperty = "tarnNormalRect";
+
+// Stores the rectangle whenever the window moves or resizes in its normal state.
+class PlacementTracker : public QObject {
+public:
+    explicit PlacementTracker(QMdiSubWindow* window) : QObject(window) {
+        window->installEventFilter(this);
+        remember(window);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            remember(static_cast<QMdiSubWindow*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void remember(QMdiSubWindow* window) {
+        if (!window->isMinimized() && !window->isMaximized())
+            window->setProperty(normalRectProperty, window->geometry());
+    }
+};
+
+} // namespace
+
+void trackWindowPlacement(QMdiSubWindow* window) {
+    if (window && !window->findChild<PlacementTracker*>(QString(), Qt::FindDirectChildrenOnly))
+        new PlacementTracker(window);
+}
+
+QRect normalWindowRect(QMdiSubWindow* window) {
+    if (!window)
+        return {};
+    if (!window->isMinimized() && !window->isMaximized())
+        return window->geometry();
+    const QVariant stored = window->property(normalRectProperty);
+    return stored.isValid() ? stored.toRect() : window->geometry();
+}
+
+QPoint iconPosition(QMdiSubWindow* window) {
+    return window && window->isMinimized() ? window->pos() : noIconPosition;
+}
+
+void minimizeWindowAt(QMdiSubWindow* window, QPoint icon) {
+    if (!window)
+        return;
+    trackWindowPlacement(window);
+    window->showMinimized();
+    if (icon != noIconPosition)
+        window->move(icon);
+}
+
+} // namespace tarn

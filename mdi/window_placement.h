@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+class QMdiSubWindow;
+
+// Where an MDI child's window is beyond what the toolkit reports: its normal rectangle
+// also while it is minimized or maximized (a sub-window keeps none that can be read),
+// and the place of its icon, the minimized window.
+namespace tarn {
+
+// The position that means "no icon position".
+inline constexpr QPoint noIconPosition{-1, -1};
+
+// Starts following the window's normal rectangle (once per window).
+void trackWindowPlacement(QMdiSubWindow* window);
+// The rectangle the window has, or returns to, in its normal state.
+QRect normalWindowRect(QMdiSubWindow* window);
+// The minimized window's place; noIconPosition while it is not minimized.
+QPoint iconPosition(QMdiSubWindow* window);
+// Minimizes the window with its icon at the position (noIconPosition: where the
+// toolkit puts it).
+void minimizeWindowAt(QMdiSubWindow* window, QPoint icon);
+
+} // namespace tarn
