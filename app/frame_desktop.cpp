@@ -2,7 +2,7 @@
 
 #include "app/logic/program_state_file.h"
 #include "app/organizer_frame.h"
-#include "app/startup_names.h"
+#include "app/logic/startup_names.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"

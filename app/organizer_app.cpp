@@ -7,7 +7,7 @@
 #include "app/orderly_quit.h"
 #include "app/organizer_frame.h"
 #include "app/qt_services.h"
-#include "app/startup_names.h"
+#include "app/logic/startup_names.h"
 #include "app/termination_signals.h"
 #include "core/messages.h"
 #include "core/scratch_buffers.h"

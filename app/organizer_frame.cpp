@@ -5,7 +5,7 @@
 #include "mdi/frame_services.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
-#include "app/startup_names.h"
+#include "app/logic/startup_names.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"

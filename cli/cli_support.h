@@ -82,5 +82,7 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runDesktop(const Arguments& args);
+int runState(const Arguments& args);
 
 } // namespace tarn::cli

@@ -8,6 +8,7 @@ namespace tarn {
 namespace {
 
 constexpr const char* normalRectProperty = "tarnNormalRect";
+constexpr const char* trackedProperty = "tarnPlacementTracked";
 
 // Stores the rectangle whenever the window moves or resizes in its normal state.
 class PlacementTracker : public QObject {
@@ -33,8 +34,10 @@ private:
 } // namespace
 
 void trackWindowPlacement(QMdiSubWindow* window) {
-    if (window && !window->findChild<PlacementTracker*>(QString(), Qt::FindDirectChildrenOnly))
-        new PlacementTracker(window);
+    if (!window || window->property(trackedProperty).toBool())
+        return;
+    window->setProperty(trackedProperty, true);
+    new PlacementTracker(window);
 }
 
 QRect normalWindowRect(QMdiSubWindow* window) {

@@ -7,7 +7,7 @@
 #include "app/orderly_quit.h"
 #include "app/organizer_frame.h"
 #include "app/start_geometry.h"
-#include "app/startup_names.h"
+#include "app/logic/startup_names.h"
 #include "app/termination_signals.h"
 #include "core/busy_state.h"
 #include "core/paths.h"

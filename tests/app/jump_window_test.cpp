@@ -571,11 +571,11 @@ private slots:
 
     void closingRecordsTheWindowOnTheDesktopList() {
         QStringList recorded;
+        const std::string path = writeText(work, "desk.txt", "x");
+        TOrganizerFrame& f = started();
         fileEditHooks().recordDesktopState = [&recorded](TFileEditWindow* window) {
             recorded << window->fileName();
         };
-        const std::string path = writeText(work, "desk.txt", "x");
-        TOrganizerFrame& f = started();
         QVERIFY(openText(path));
         f.dispatchCommand(framecmd::newTextFile);
         QVERIFY(f.closeAllOfKind(textWindowKind));
