@@ -209,6 +209,9 @@ void deleteFolderDesktop(const std::string& folderFile) {
 }
 
 bool applyFolderDesktop(TFolderData& folder, FolderDesktopPart part) {
+    // Only a folder file has a desktop file beside it.
+    if (folder.fileName.empty() || folder.fileName[0] != '/')
+        return true;
     takeOverOldDesktopFile(folder.fileName);
     TFolderDesktop desktop;
     if (readFolderDesktopFile(folderDesktopName(folder.fileName), desktop) !=
