@@ -16,6 +16,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -144,6 +145,8 @@ void TFrameDesktop::restoreDesktop() {
         uiHooks().showStatusText({});
     restoredList_.reset();
     activateRestoredWindow();
+    flushAllMessages();
+    restoreIconPositions(frame_.mdiClient());
 }
 
 void TFrameDesktop::activateRestoredWindow() {
@@ -165,6 +168,7 @@ void TFrameDesktop::activateRestoredWindow() {
 
 void TFrameDesktop::beginDesktopList() {
     desktopList_.emplace();
+    rememberIconPositions(frame_.mdiClient());
     activeAtClose_.clear();
     TMdiChild* active = frame_.currentChild();
     if (auto* editor = dynamic_cast<TTopicEditWindow*>(active))

@@ -546,6 +546,8 @@ bool TFolderWindow::canClose() {
 }
 
 bool TFolderWindow::closeTopicEditors() {
+    if (QMdiSubWindow* window = subWindow())
+        rememberIconPositions(window->mdiArea());
     for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this)) {
         if (!editor->canClose())
             return false;

@@ -1,6 +1,7 @@
 #include "mdi/window_placement.h"
 
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVariant>
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const char* normalRectProperty = "tarnNormalRect";
 constexpr const char* trackedProperty = "tarnPlacementTracked";
+constexpr const char* iconProperty = "tarnIconPosition";
 
 // Stores the rectangle whenever the window moves or resizes in its normal state.
 class PlacementTracker : public QObject {
@@ -50,7 +52,18 @@ QRect normalWindowRect(QMdiSubWindow* window) {
 }
 
 QPoint iconPosition(QMdiSubWindow* window) {
-    return window && window->isMinimized() ? window->pos() : noIconPosition;
+    if (!window || !window->isMinimized())
+        return noIconPosition;
+    const QVariant noted = window->property(iconProperty);
+    return noted.isValid() ? noted.toPoint() : window->pos();
+}
+
+void rememberIconPositions(QMdiArea* area) {
+    if (!area)
+        return;
+    for (QMdiSubWindow* window : area->subWindowList())
+        if (window->isMinimized())
+            window->setProperty(iconProperty, window->pos());
 }
 
 void minimizeWindowAt(QMdiSubWindow* window, QPoint icon) {
@@ -58,8 +71,20 @@ void minimizeWindowAt(QMdiSubWindow* window, QPoint icon) {
         return;
     trackWindowPlacement(window);
     window->showMinimized();
-    if (icon != noIconPosition)
-        window->move(icon);
+    if (icon == noIconPosition)
+        return;
+    window->setProperty(iconProperty, icon);
+    window->move(icon);
+}
+
+void restoreIconPositions(QMdiArea* area) {
+    if (!area)
+        return;
+    for (QMdiSubWindow* window : area->subWindowList()) {
+        const QVariant icon = window->property(iconProperty);
+        if (window->isMinimized() && icon.isValid())
+            window->move(icon.toPoint());
+    }
 }
 
 } // namespace tarn

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QMdiArea;
 class QMdiSubWindow;
 
 // Where an MDI child's window is beyond what the toolkit reports: its normal rectangle
@@ -17,10 +18,19 @@ inline constexpr QPoint noIconPosition{-1, -1};
 void trackWindowPlacement(QMdiSubWindow* window);
 // The rectangle the window has, or returns to, in its normal state.
 QRect normalWindowRect(QMdiSubWindow* window);
-// The minimized window's place; noIconPosition while it is not minimized.
+// The minimized window's place; noIconPosition while it is not minimized. After
+// rememberIconPositions, the place it had then.
 QPoint iconPosition(QMdiSubWindow* window);
+// Notes where every minimized window of the area is now. Closing windows one after the
+// other makes the toolkit line the rest up anew, so a sequence of closes that reports
+// icon positions notes them first.
+void rememberIconPositions(QMdiArea* area);
 // Minimizes the window with its icon at the position (noIconPosition: where the
 // toolkit puts it).
 void minimizeWindowAt(QMdiSubWindow* window, QPoint icon);
+// The toolkit lines the icons up again whenever the area changes size or another window
+// is minimized: puts the icons of the area's minimized windows back at the positions
+// minimizeWindowAt gave them.
+void restoreIconPositions(QMdiArea* area);
 
 } // namespace tarn
