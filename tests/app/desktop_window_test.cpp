@@ -213,6 +213,54 @@ private slots:
         QCOMPARE(third.topicWindowCount(), 1);
     }
 
+    void aCommandLineStartAsksBeforeRestoring_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("textWindows");
+        QTest::newRow("yes restores") << answerYes << 1;
+        QTest::newRow("no skips") << answerNo << 0;
+    }
+    void aCommandLineStartAsksBeforeRestoring() {
+        QFETCH(int, answer);
+        QFETCH(int, textWindows);
+        const std::string named = writeFolder(work, "named.trn", {"N"});
+        const std::string other = writeText(work, "other.txt", "o\n");
+        TProgramState state;
+        state.block.options.restoreDesktop = 1;
+        for (const std::string& path : {named, other}) {
+            TDskFile record;
+            record.path = path;
+            state.windows.push_back(record);
+        }
+        QVERIFY(writeProgramStateFile(stateFilePath(), state));
+        ScriptedAnswer question;
+        question.bodyContains = "restore the desktop image from last session";
+        question.endCode = answer;
+        dialogs.expect(question);
+        frame = std::make_unique<TOrganizerFrame>();
+        frame->setCommandLine(named);
+        frame->loadProgramState();
+        frame->show();
+        QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
+        QCOMPARE(frame->folderWindowCount(), 1);
+        QCOMPARE(frame->textWindowCount(), textWindows);
+    }
+
+    void theOnlyRecordOfTheNamedFileAsksNothing() {
+        const std::string named = writeFolder(work, "named.trn", {"N"});
+        TProgramState state;
+        state.block.options.restoreDesktop = 1;
+        TDskFile record;
+        record.path = named;
+        state.windows.push_back(record);
+        QVERIFY(writeProgramStateFile(stateFilePath(), state));
+        frame = std::make_unique<TOrganizerFrame>();
+        frame->setCommandLine(named);
+        frame->loadProgramState();
+        frame->show();
+        QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
+        QCOMPARE(frame->folderWindowCount(), 1);
+    }
+
     void escapeStopsTheRestoreBetweenWindows() {
         const std::string one = writeText(work, "one.txt", "1\n");
         const std::string two = writeText(work, "two.txt", "2\n");
