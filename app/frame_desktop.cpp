@@ -1,8 +1,8 @@
 #include "app/frame_desktop.h"
 
 #include "app/logic/program_state_file.h"
-#include "app/organizer_frame.h"
 #include "app/logic/startup_names.h"
+#include "app/organizer_frame.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"

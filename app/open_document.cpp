@@ -5,7 +5,6 @@
 #include "app/dde_command.h"
 #include "app/frame_desktop.h"
 #include "app/logic/dsk_file.h"
-#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
@@ -18,6 +17,7 @@
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "mdi/window_placement.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
@@ -266,8 +266,7 @@ TTextViewWindow* TOrganizerFrame::openTextWindow(const std::string& path, int se
     const GeneralOptions& options = generalOptions();
     const bool wordWrap = record ? record->wordWrap != 0 : options.wordWrap != 0;
     const bool autoIndent = record ? record->autoIndent != 0 : options.autoIndent != 0;
-    auto* window =
-        new TTextViewWindow(nullptr, QString::fromStdString(path), wordWrap, autoIndent);
+    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), wordWrap, autoIndent);
     if (record)
         window->setInitialSelection(record->selectionStart, record->selectionEnd);
     if (selection != -1)

@@ -1,8 +1,8 @@
 #include "app/organizer_frame_base.h"
 
+#include "app/more_windows_dialog.h"
 #include "mdi/kind_menus.h"
 #include "mdi/window_placement.h"
-#include "app/more_windows_dialog.h"
 #include "resources/command_table.h"
 
 #include <QAction>

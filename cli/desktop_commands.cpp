@@ -21,7 +21,7 @@ std::string stateFlagNames(std::uint16_t flags) {
         std::uint16_t bit;
         const char* name;
     } names[] = {
-        {TTopicRecord::editorWasOpen, "open"},   {TTopicRecord::customPosition, "placed"},
+        {TTopicRecord::editorWasOpen, "open"},        {TTopicRecord::customPosition, "placed"},
         {TTopicRecord::editorMinimized, "minimized"}, {TTopicRecord::topOfList, "top"},
         {TTopicRecord::selectedInList, "selected"},
     };
@@ -108,24 +108,21 @@ int runState(const Arguments& args) {
     // Texts are stored as Windows-1252 bytes; paths as the system's bytes.
     OutputText out(true);
     const auto number = [](long value) { return std::to_string(value); };
-    const auto text = [&](const std::string& ansi) {
-        return args.raw ? ansi : ansiToUtf8(ansi);
-    };
+    const auto text = [&](const std::string& ansi) { return args.raw ? ansi : ansiToUtf8(ansi); };
     out << "state file: " << path << '\n';
     out << "version: " << number(state.version) << '\n';
     out << "restore desktop on startup: " << number(options.restoreDesktop) << '\n';
     out << "text files: word wrap " << number(options.wordWrap) << ", auto indent "
         << number(options.autoIndent) << ", tab size " << number(options.tabSize) << '\n';
     out << "long date format: " << number(options.useLongDateFormat) << '\n';
-    out << "toolbar hidden: " << number(options.toolbarHidden) << ", status bar hidden: "
-        << number(options.statusBarHidden) << '\n';
+    out << "toolbar hidden: " << number(options.toolbarHidden)
+        << ", status bar hidden: " << number(options.statusBarHidden) << '\n';
     out << "keep on top: " << number(options.hasFlag(flagAlwaysOnTop)) << '\n';
     out << "new folders: word wrap " << number(defaults.newTopicWordWrap) << ", auto indent "
         << number(defaults.newTopicAutoIndent) << ", tab size " << number(defaults.tabSize)
         << ", sorted " << number(defaults.userOrder == 0) << '\n';
-    out << "search: \"" << text(search.findText) << "\" case "
-        << number(search.caseSensitive()) << ", replace \"" << text(search.replaceText)
-        << "\"\n";
+    out << "search: \"" << text(search.findText) << "\" case " << number(search.caseSensitive())
+        << ", replace \"" << text(search.replaceText) << "\"\n";
     out << "frame: " << number(block.frameX) << ' ' << number(block.frameY) << ' '
         << number(block.frameWidth) << ' ' << number(block.frameHeight) << ", "
         << (block.notMaximized ? "normal" : "maximized") << '\n';
@@ -137,8 +134,7 @@ int runState(const Arguments& args) {
             out << "\tminimized, icon " << number(w.iconX) << ' ' << number(w.iconY);
         if (!w.isFolder)
             out << "\tselection " << number(w.selectionStart) << ' ' << number(w.selectionEnd)
-                << "\tword wrap " << number(w.wordWrap) << "\tauto indent "
-                << number(w.autoIndent);
+                << "\tword wrap " << number(w.wordWrap) << "\tauto indent " << number(w.autoIndent);
         if (w.active)
             out << "\tactive";
         out << '\n';

@@ -64,8 +64,8 @@ Command findCommand(const std::string& name) {
     } commands[] = {
         {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
         {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
-        {"desktop", runDesktop}, {"state", runState},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"desktop", runDesktop},
+        {"state", runState},
     };
     for (const auto& command : commands)
         if (name == command.name)

@@ -3,13 +3,13 @@
 #include "app/logic/dsk_file.h"
 #include "mdi/window_placement.h"
 
-#include "mdi/frame_services.h"
 #include "core/general_options.h"
 #include "editors/editor_control.h"
 #include "editors/logic/text_search.h"
 #include "jumps/html_link.h"
 #include "jumps/jump_chain.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QClipboard>

@@ -1,6 +1,5 @@
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -12,6 +11,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
+#include "mdi/frame_services.h"
 #include "mdi/window_placement.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"

@@ -2,12 +2,12 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "mdi/frame_services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,7 +4,6 @@
 
 #include "mdi/window_placement.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -16,6 +15,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QGuiApplication>

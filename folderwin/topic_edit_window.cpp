@@ -2,7 +2,6 @@
 
 #include "mdi/window_placement.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -17,6 +16,7 @@
 #include "jumps/jump_chain.h"
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>

@@ -14,11 +14,11 @@ struct TDskFile {
     // The path field holds at most this many bytes before its terminating zero.
     static constexpr std::size_t pathFieldSize = 80;
 
-    std::string path;         // 0: the window's file
-    std::int16_t x = 0;       // 80: place in the MDI client area
-    std::int16_t y = 0;       // 82
-    std::int16_t width = 0;   // 84
-    std::int16_t height = 0;  // 86
+    std::string path;                // 0: the window's file
+    std::int16_t x = 0;              // 80: place in the MDI client area
+    std::int16_t y = 0;              // 82
+    std::int16_t width = 0;          // 84
+    std::int16_t height = 0;         // 86
     std::int16_t selectionStart = 0; // 88: text file editors (CR LF positions); 0 for folders
     std::int16_t selectionEnd = 0;   // 90
     std::uint16_t isFolder = 0;      // 92: 1 for a folder window, 0 for an editor

@@ -33,13 +33,13 @@ struct TProgramStateBlock {
     static constexpr std::size_t searchSettingsOffset = 400;
     static constexpr std::size_t searchSettingsSize = 520;
 
-    GeneralOptions options;                                    // 0 (restore flag at 238)
-    std::array<std::uint8_t, 88> newFolderDefaults{};          // 312: a folder header's first 88
+    GeneralOptions options;                           // 0 (restore flag at 238)
+    std::array<std::uint8_t, 88> newFolderDefaults{}; // 312: a folder header's first 88
     std::array<std::uint8_t, searchSettingsSize> searchSettings{}; // 400: TSearchSettings bytes
-    std::uint16_t notMaximized = 1;                            // 920
+    std::uint16_t notMaximized = 1;                                // 920
     std::int16_t frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0; // 922
-    std::uint16_t windowCount = 0;                             // 930
-    std::uint16_t recentCount = 0;                             // 932
+    std::uint16_t windowCount = 0;                                        // 930
+    std::uint16_t recentCount = 0;                                        // 932
     // 934: 16 reserved bytes, written as zero.
 
     // The built-in defaults: the general options' defaults (text file editors without

@@ -166,7 +166,8 @@ bool readStateFile(const QString& path, std::vector<StateWindow>& windows, QStri
         QByteArray record;
         if (!block(106, record))
             return false;
-        windows.push_back({QString::fromUtf8(record.left(80).constData()), wordAt(record, 92) == 1});
+        windows.push_back(
+            {QString::fromUtf8(record.left(80).constData()), wordAt(record, 92) == 1});
     }
     for (int i = 0; i < wordAt(settings, 932); ++i) {
         QByteArray entry;

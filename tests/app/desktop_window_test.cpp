@@ -103,7 +103,8 @@ private slots:
     }
 
     void quitAndRestartBringsEveryWindowBack() {
-        const std::string alpha = writeFolderWithRestore(work, "alpha.trn", {"One", "Two", "Three"}, false);
+        const std::string alpha =
+            writeFolderWithRestore(work, "alpha.trn", {"One", "Two", "Three"}, false);
         const std::string beta = writeFolderWithRestore(work, "beta.trn", {"Xray", "Yank"}, true);
         const std::string notes = writeText(work, "notes.txt", "hello world\nsecond line\n");
 
@@ -133,8 +134,8 @@ private slots:
         QVERIFY(openEditor(b, 1));
         subOf(editorNamed(b, "Yank"))->setGeometry(600, 400, 250, 150);
         QVERIFY(first.openDocument(notes, {}, 0, false));
-        auto* text = static_cast<TTextViewWindow*>(first.findChildByTitle(
-            QString::fromStdString(notes), textWindowKind));
+        auto* text = static_cast<TTextViewWindow*>(
+            first.findChildByTitle(QString::fromStdString(notes), textWindowKind));
         QVERIFY(text);
         subOf(text)->setGeometry(450, 350, 400, 300);
         text->editor()->setSelection(6, 11);
@@ -279,11 +280,10 @@ private slots:
         frame = std::make_unique<TOrganizerFrame>();
         frame->loadProgramState();
         // The user presses ESC once the first window is there.
-        connect(frame->mdiClient(), &QMdiArea::subWindowActivated, this,
-                [](QMdiSubWindow* window) {
-                    if (window)
-                        cancelRequested = true;
-                });
+        connect(frame->mdiClient(), &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+            if (window)
+                cancelRequested = true;
+        });
         frame->resize(800, 600);
         frame->show();
         QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
@@ -308,7 +308,8 @@ private slots:
         QVERIFY(writeProgramStateFile(stateFilePath(), state));
         TOrganizerFrame& f = restarted();
         QCOMPARE(f.textWindowCount(), 1);
-        QMdiSubWindow* window = subOf(f.findChildByTitle(QString::fromStdString(kept), textWindowKind));
+        QMdiSubWindow* window =
+            subOf(f.findChildByTitle(QString::fromStdString(kept), textWindowKind));
         QVERIFY(window);
         QVERIFY(window->isMinimized());
         QCOMPARE(window->pos(), QPoint(30, 400));

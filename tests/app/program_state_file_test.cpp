@@ -56,12 +56,19 @@ struct Window {
 Bytes windowRecord(const Window& w) {
     Bytes r(106, 0);
     putText(r, 0, w.path);
-    const std::uint16_t words[] = {
-        std::uint16_t(w.x),      std::uint16_t(w.y),      std::uint16_t(w.width),
-        std::uint16_t(w.height), std::uint16_t(w.selStart), std::uint16_t(w.selEnd),
-        w.folder,                w.minimized,             std::uint16_t(w.iconX),
-        std::uint16_t(w.iconY),  w.active,                w.wordWrap,
-        w.autoIndent};
+    const std::uint16_t words[] = {std::uint16_t(w.x),
+                                   std::uint16_t(w.y),
+                                   std::uint16_t(w.width),
+                                   std::uint16_t(w.height),
+                                   std::uint16_t(w.selStart),
+                                   std::uint16_t(w.selEnd),
+                                   w.folder,
+                                   w.minimized,
+                                   std::uint16_t(w.iconX),
+                                   std::uint16_t(w.iconY),
+                                   w.active,
+                                   w.wordWrap,
+                                   w.autoIndent};
     for (std::size_t i = 0; i < 13; ++i)
         put16(r, 80 + 2 * i, words[i]);
     return r;
@@ -83,11 +90,11 @@ Bytes patternedBlock(std::uint16_t restore, std::uint16_t windows, std::uint16_t
     Bytes b(950, 0);
     for (std::size_t i = 0; i < 920; ++i)
         b[i] = std::uint8_t(i * 7 + 3);
-    put16(b, 4, 6);         // tab size (2 to 16)
-    put16(b, 238, restore); // Restore desktop on startup
-    putText(b, 400, std::string("needle") + '\0');     // find text
+    put16(b, 4, 6);                                      // tab size (2 to 16)
+    put16(b, 238, restore);                              // Restore desktop on startup
+    putText(b, 400, std::string("needle") + '\0');       // find text
     putText(b, 400 + 259, std::string("thread") + '\0'); // replacement
-    put16(b, 920, 0);       // maximized
+    put16(b, 920, 0);                                    // maximized
     put16(b, 922, 15);
     put16(b, 924, 25);
     put16(b, 926, 1024);
@@ -145,8 +152,8 @@ TEST(ProgramStateFile, AFileOfTheLayoutIsReadAndWrittenBackByteForByte) {
 
 TEST(ProgramStateFile, WindowRecordsAreThereOnlyWithTheRestoreFlag) {
     // The block counts two windows, but without the flag none follow it.
-    const Bytes file = fileOf(5050, patternedBlock(0, 2, 1),
-                              {recentEntry("/home/u/a.txt", "", "/home/u/a.txt")});
+    const Bytes file =
+        fileOf(5050, patternedBlock(0, 2, 1), {recentEntry("/home/u/a.txt", "", "/home/u/a.txt")});
     StateFileReading reading = parseProgramState(file);
     ASSERT_EQ(reading.status, StateFileStatus::read);
     EXPECT_TRUE(reading.state.windows.empty());
@@ -162,8 +169,8 @@ TEST(ProgramStateFile, WindowRecordsAreThereOnlyWithTheRestoreFlag) {
 TEST(ProgramStateFile, RecordsWithoutAPathAreSkipped) {
     Window empty = folderWindow;
     empty.path.clear();
-    const Bytes file = fileOf(5050, patternedBlock(1, 2, 0),
-                              {windowRecord(empty), windowRecord(textWindow)});
+    const Bytes file =
+        fileOf(5050, patternedBlock(1, 2, 0), {windowRecord(empty), windowRecord(textWindow)});
     const StateFileReading reading = parseProgramState(file);
     ASSERT_EQ(reading.status, StateFileStatus::read);
     ASSERT_EQ(reading.state.windows.size(), 1u);
@@ -247,7 +254,8 @@ TEST(ProgramStateFile, TheDefaults) {
     EXPECT_EQ(word(312 + 56), 8); // tab size
     EXPECT_EQ(word(657), 1);
     EXPECT_EQ(word(920), 1); // not maximized
-    EXPECT_TRUE(std::all_of(image.begin() + 922, image.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(image.begin() + 922, image.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(ProgramStateFile, DamagedAndUnknownFilesGiveTheDefaults) {
@@ -365,9 +373,8 @@ TEST_F(ProgramStateFiles, ACompanionOfAnotherStateFileIsIgnored) {
     state.windows = {window};
     ASSERT_TRUE(writeProgramStateFile(path, state));
     // Someone else rewrites the state file with another window in the first record.
-    writeBytes(path, fileOf(5050, patternedBlock(1, 1, 0), {windowRecord(Window{
-                                                               "", 1, 1, 1, 1, 0, 0, 1, 0, 0,
-                                                               0, 0, 0, 0})}));
+    writeBytes(path, fileOf(5050, patternedBlock(1, 1, 0),
+                            {windowRecord(Window{"", 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0})}));
     const StateFileReading reading = readProgramStateFile(path);
     ASSERT_EQ(reading.status, StateFileStatus::read);
     EXPECT_TRUE(reading.state.windows.empty());

@@ -663,7 +663,6 @@ TEST_F(TarnCliTest, UsageAndErrors) {
     EXPECT_EQ(tarn({"ls", pathOf("missing.trn")}).status, 1);
 }
 
-
 namespace {
 
 std::string le16(std::uint16_t value) {
@@ -699,8 +698,9 @@ TEST_F(TarnCliTest, DesktopShowsWhatTheFoldersDesktopFileHolds) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("version: 6050\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("restore desktop: 1\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Alpha\tstate open,minimized\tat 10 20 300 200\tselection 3 5\ticon 7 8\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("Alpha\tstate open,minimized\tat 10 20 300 200\tselection 3 5\ticon 7 8\n"),
+        std::string::npos)
         << run.out;
 
     std::string damaged = desktop;
@@ -720,12 +720,12 @@ TEST_F(TarnCliTest, StateShowsWhatTheProgramStateFileHolds) {
     const auto setWord = [&](std::size_t at, std::uint16_t value) {
         block.replace(at, 2, le16(value));
     };
-    setWord(4, 8);     // tab size
-    setWord(238, 1);   // restore desktop on startup
-    setWord(920, 1);   // not maximized
-    setWord(922, 40);  // frame x
-    setWord(930, 1);   // one window
-    setWord(932, 1);   // one recent file
+    setWord(4, 8);    // tab size
+    setWord(238, 1);  // restore desktop on startup
+    setWord(920, 1);  // not maximized
+    setWord(922, 40); // frame x
+    setWord(930, 1);  // one window
+    setWord(932, 1);  // one recent file
     block.replace(400, 6, "needle");
     std::string window = "/home/u/a.trn";
     window.resize(80, '\0');
@@ -738,10 +738,10 @@ TEST_F(TarnCliTest, StateShowsWhatTheProgramStateFileHolds) {
 
     ToolRun run = tarn({"state", pathOf("state.prf")});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"version: 5050\n", "restore desktop on startup: 1\n",
-                             "search: \"needle\"", "frame: 40 0 0 0, normal\n",
-                             "folder\t/home/u/a.trn\tat 1 2 300 200\tactive\n",
-                             "recent files: 1\n/home/u/b.txt\n"})
+    for (const char* line :
+         {"version: 5050\n", "restore desktop on startup: 1\n", "search: \"needle\"",
+          "frame: 40 0 0 0, normal\n", "folder\t/home/u/a.trn\tat 1 2 300 200\tactive\n",
+          "recent files: 1\n/home/u/b.txt\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
 
     writeFile(pathOf("state.prf"), file.substr(0, file.size() - 3));

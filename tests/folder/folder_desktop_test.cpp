@@ -75,9 +75,11 @@ std::string desktopFile(std::uint16_t version, const std::array<std::uint8_t, 83
     const std::size_t entrySize = 256 + 2 * std::size_t(recordWords);
     for (std::size_t next = 0; next < entries.size(); next += perChunk) {
         const std::size_t count = std::min(perChunk, entries.size() - next);
-        std::string chunk = word(next + count >= entries.size() ? 1 : 0) + word(std::uint16_t(count));
+        std::string chunk =
+            word(next + count >= entries.size() ? 1 : 0) + word(std::uint16_t(count));
         for (std::size_t i = 0; i < count; ++i)
-            chunk += nameField(entries[next + i].name) + words(entries[next + i].record, recordWords);
+            chunk +=
+                nameField(entries[next + i].name) + words(entries[next + i].record, recordWords);
         chunk.resize(4 + perChunk * entrySize, '\0');
         out += block(chunk);
     }
@@ -209,8 +211,8 @@ TEST_F(FolderDesktopRead, EveryVersionGivesHeaderAndTopicState) {
     RecordWords alpha = withState(1 | 4, 11, 12, 300, 200, 3, 9);
     alpha[16] = 70;
     alpha[17] = 600;
-    alpha[0] = 1;   // word wrap: stays the folder's
-    alpha[8] = 99;  // order: stays the folder's
+    alpha[0] = 1;  // word wrap: stays the folder's
+    alpha[8] = 99; // order: stays the folder's
     const RecordWords beta = withState(16 | 8);
     for (std::uint16_t version : {6050, 6049, 6048, 6047}) {
         SCOPED_TRACE(version);
@@ -282,7 +284,8 @@ TEST_F(FolderDesktopRead, ReadingStopsAtTheFirstDamagedChunk) {
     EXPECT_EQ(read->folder->topics.recordOf("Alpha")->stateFlags, 1);
     EXPECT_EQ(read->folder->topics.recordOf("Beta")->stateFlags, 0);
     // A chunk is cut short at the end of the file.
-    writeFile(directory + "/notes.tdk", desktopFile(6050, desktopHeader, entries).substr(0, 838 + 1466 + 100));
+    writeFile(directory + "/notes.tdk",
+              desktopFile(6050, desktopHeader, entries).substr(0, 838 + 1466 + 100));
     read = readFolder();
     EXPECT_EQ(read->folder->topics.recordOf("Alpha")->stateFlags, 1);
 }
