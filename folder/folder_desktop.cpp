@@ -29,30 +29,6 @@ bool knownDesktopVersion(std::uint16_t version) {
     return version >= folderDesktopVersion6047 && version <= folderDesktopVersion;
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing) {
-    missing = false;
-    const int fd = openRegularFile(path, O_RDONLY);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return false;
-    }
-    bytes.clear();
-    std::uint8_t buffer[16384];
-    bool ok = true;
-    for (;;) {
-        const std::int64_t got = readFully(fd, buffer, sizeof buffer);
-        if (got < 0 || bytes.size() > largestDesktopFile) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (std::size_t(got) < sizeof buffer)
-            break;
-    }
-    ::close(fd);
-    return ok;
-}
-
 void appendWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
     std::uint8_t word[2];
     putWord(word, value);
@@ -131,7 +107,7 @@ DesktopFileStatus parseFolderDesktop(const std::vector<std::uint8_t>& bytes,
 DesktopFileStatus readFolderDesktopFile(const std::string& path, TFolderDesktop& desktop) {
     std::vector<std::uint8_t> bytes;
     bool missing = false;
-    if (!readFile(path, bytes, missing)) {
+    if (!readWholeFile(path, bytes, largestDesktopFile, missing)) {
         desktop = TFolderDesktop{};
         return missing ? DesktopFileStatus::missing : DesktopFileStatus::damaged;
     }

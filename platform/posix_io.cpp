@@ -126,6 +126,31 @@ void ignoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize,
+                   bool& missing) {
+    missing = false;
+    bytes.clear();
+    const int fd = openRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return false;
+    }
+    std::uint8_t buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const std::int64_t got = readFully(fd, buffer, sizeof buffer);
+        if (got < 0 || bytes.size() + std::size_t(got) > maxSize) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (std::size_t(got) < sizeof buffer)
+            break;
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool replaceFileContents(const std::string& path, const void* data, std::size_t n) {
     std::string target = path;
     mode_t mode = 0600;

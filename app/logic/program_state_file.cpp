@@ -29,6 +29,8 @@ constexpr std::size_t restoreFlagOffset = 238;
 // entry count, then per entry its kind, record position and length (words) and the
 // path's bytes; one checksum word over everything before it.
 constexpr std::uint16_t longPathsVersion = 1;
+// Far beyond any state file or companion (a few kilobytes): anything larger is not one.
+constexpr std::size_t largestStateFile = std::size_t(1) << 24;
 constexpr std::size_t longestPath = 4096;
 enum LongPathKind : std::uint16_t { windowPath = 1, recentPath = 2, recentLongPath = 3 };
 using LongPaths = std::map<std::pair<std::uint16_t, std::uint16_t>, std::string>;
@@ -143,35 +145,6 @@ TProgramStateBlock convertOldBlock(std::uint16_t version, const std::uint8_t* ol
     block.windowCount = 0;
     block.recentCount = 0;
     return block;
-}
-
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing) {
-    missing = false;
-    const int fd = openRegularFile(path, O_RDONLY);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return false;
-    }
-    bytes.clear();
-    std::uint8_t buffer[8192];
-    bool ok = true;
-    for (;;) {
-        const std::int64_t got = readFully(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (std::size_t(got) < sizeof buffer)
-            break;
-        // The file is a few kilobytes; anything this large is not a state file.
-        if (bytes.size() > (std::size_t(1) << 24)) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -295,14 +268,14 @@ StateFileReading parseProgramState(const std::vector<std::uint8_t>& bytes,
 StateFileReading readProgramStateFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     bool missing = false;
-    if (!readWholeFile(path, bytes, missing)) {
+    if (!readWholeFile(path, bytes, largestStateFile, missing)) {
         StateFileReading reading;
         reading.status = missing ? StateFileStatus::missing : StateFileStatus::damaged;
         return reading;
     }
     std::vector<std::uint8_t> companion;
     bool companionMissing = false;
-    if (!readWholeFile(longPathsFileName(path), companion, companionMissing))
+    if (!readWholeFile(longPathsFileName(path), companion, largestStateFile, companionMissing))
         companion.clear();
     return parseProgramState(bytes, companion);
 }
