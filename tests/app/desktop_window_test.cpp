@@ -146,6 +146,7 @@ private slots:
                 paths.push_back(entry.path);
             return paths;
         }();
+        const QRect frameRect = first.frameGeometry();
         quit();
         QVERIFY(std::filesystem::exists(stateFilePath()));
         QVERIFY(std::filesystem::exists(folderDesktopName(alpha)));
@@ -153,6 +154,9 @@ private slots:
 
         TOrganizerFrame& second = restarted();
         QCOMPARE(generalOptions().restoreDesktop, 1);
+        const SavedFrameState& saved = second.savedFrameState();
+        QCOMPARE(QRect(saved.x, saved.y, saved.width, saved.height), frameRect);
+        QCOMPARE(saved.notMaximized, std::uint16_t(1));
         a = folderNamed(alpha);
         b = folderNamed(beta);
         QVERIFY(a && b);
@@ -260,6 +264,36 @@ private slots:
         frame->show();
         QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
         QCOMPARE(frame->folderWindowCount(), 1);
+    }
+
+    void closingAChangedFolderSavesItsDesktopInTheFileOrBesideIt_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("desktopFile");
+        QTest::newRow("saved") << answerYes << false;
+        QTest::newRow("not saved") << answerNo << true;
+    }
+    void closingAChangedFolderSavesItsDesktopInTheFileOrBesideIt() {
+        QFETCH(int, answer);
+        QFETCH(bool, desktopFile);
+        const std::string path = writeFolderWithRestore(work, "changed.trn", {"C"}, true);
+        TOrganizerFrame& f = restarted();
+        QVERIFY(f.openDocument(path, {}, 0, false));
+        TFolderWindow* folder = loadedNewestFolderWindow();
+        QVERIFY(folder && openEditor(folder, 0));
+        folder->document().setModified();
+        ScriptedAnswer question;
+        question.bodyContains = "has changed";
+        question.endCode = answer;
+        dialogs.expect(question);
+        folder->runCommand(foldercmd::close);
+        QCOMPARE(std::filesystem::exists(folderDesktopName(path)), desktopFile);
+        TFolderDesktop desktop;
+        if (desktopFile) {
+            QCOMPARE(readFolderDesktopFile(folderDesktopName(path), desktop),
+                     DesktopFileStatus::read);
+            QCOMPARE(desktop.entries.size(), std::size_t(1));
+            QVERIFY(desktop.entries[0].record.stateFlags & TTopicRecord::editorWasOpen);
+        }
     }
 
     void escapeStopsTheRestoreBetweenWindows() {
