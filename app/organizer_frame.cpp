@@ -20,6 +20,7 @@
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
+#include "tarnmenu/tarn_menu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installFrameServices();
     desktop_ = std::make_unique<TFrameDesktop>(*this);
+    installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
@@ -114,6 +116,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().tarnMenuCommand = nullptr;
+    fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;
     delete helpWindow;
     delete demoWindow;

@@ -19,6 +19,7 @@ class THelpViewer;
 class TFolderWindow;
 class TTextViewWindow;
 struct TDskFile;
+class TTarnMenu;
 
 // The frame's caption, and the name under which the running instance is found.
 inline constexpr const char* applicationTitle = "TarnFolders";
@@ -137,6 +138,9 @@ public:
     bool followJumpTarget(const std::string& target, const std::string& base);
     bool windowLimitAllows();
 
+    // The program's TarnMenu, the pop-up menu of the editors.
+    TTarnMenu& tarnMenu() { return *tarnMenu_; }
+
     // The program's jump chain, and Go Back on Jump Chain (command 120).
     TJumpChain& jumpChain() { return jumps; }
     void goBack();
@@ -205,6 +209,8 @@ protected:
 
 private:
     void installFrameServices();
+    // Makes the TarnMenu and hands the editors' right clicks and its commands to it.
+    void installTarnMenu();
     void startDeferredStartup();
     void continueStartup();
     bool setUpPartOne();
@@ -249,6 +255,7 @@ private:
 
     std::unique_ptr<TFrameDesktop> desktop_;
     InstanceServer* instanceServer = nullptr;
+    std::unique_ptr<TTarnMenu> tarnMenu_;
     TJumpChain jumps;
     JumpOpener jumpOpener{*this};
     std::string commandLine_;

@@ -20,6 +20,7 @@ struct Arguments {
     bool caseSensitive = false;         // grep --case
     bool namesOnly = false;             // grep --names-only
     bool list = false;                  // recover --list
+    bool withJumps = false;             // rename --with-jumps
 };
 
 // Exit codes of the tool.
@@ -84,5 +85,6 @@ int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
 int runDesktop(const Arguments& args);
 int runState(const Arguments& args);
+int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

@@ -24,7 +24,10 @@ const char* const usageText =
     "  add FOLDER TOPIC [FILE]    adds a topic with the text of FILE or standard input\n"
     "                             (UTF-8; the folder is created when missing)\n"
     "  rm FOLDER TOPIC            removes a topic\n"
-    "  rename FOLDER OLD NEW      renames a topic\n"
+    "  rename [--with-jumps] FOLDER OLD NEW\n"
+    "                             renames a topic; with --with-jumps the jump statements\n"
+    "                             and link topics of the folder that lead to it are\n"
+    "                             changed to the new name too\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
     "  links FOLDER [--to TOPIC]  every jump in the topics: topic, kind (topic, reference,\n"
     "                             folder, file, text), target and ok or missing, separated\n"
@@ -41,6 +44,9 @@ const char* const usageText =
     "                             selection and icon place\n"
     "  state [FILE]               what the program state file holds: version, options,\n"
     "                             the windows to restore and the recent files\n"
+    "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
+    "                             items with their command numbers, separators (----),\n"
+    "                             column breaks (== column N ==) and submenus\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -62,10 +68,11 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
-        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"desktop", runDesktop},
-        {"state", runState},
+        {"ls", runList},         {"cat", runCat},         {"info", runInfo},
+        {"check", runCheck},     {"add", runAdd},         {"rm", runRemove},
+        {"rename", runRename},   {"convert", runConvert}, {"links", runLinks},
+        {"grep", runGrep},       {"recover", runRecover}, {"menu", runMenu},
+        {"desktop", runDesktop}, {"state", runState},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -99,6 +106,8 @@ int main(int argc, char** argv) {
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && arg == "--with-jumps") {
+            args.withJumps = true;
         } else if (!optionsEnded && arg == "--case") {
             args.caseSensitive = true;
         } else if (!optionsEnded && arg == "--names-only") {
