@@ -138,6 +138,10 @@ void TFrameDesktop::restoreDesktop() {
         if (!opened)
             break;
         flushAllMessages();
+        // A folder that restores its own topics ends its long operation; the program
+        // stays busy until the last window is back.
+        if (!longOperationRunning)
+            beginLongOperation(loadText(textRestoringDesktop));
     }
     restoringEntryIndex_ = -1;
     endLongOperation();

@@ -303,6 +303,23 @@ TEST(ProgramStateFile, DamagedAndUnknownFilesGiveTheDefaults) {
     }
 }
 
+TEST(ProgramStateFile, EveryCutAndEveryChangedByteIsNoticed) {
+    const Bytes good = fileOf(5050, patternedBlock(1, 2, 1),
+                              {windowRecord(folderWindow), windowRecord(textWindow),
+                               recentEntry("/a.trn", "A", "/a.trn")});
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        const StateFileReading reading =
+            parseProgramState(Bytes(good.begin(), good.begin() + size));
+        ASSERT_NE(reading.status, StateFileStatus::read) << size;
+        ASSERT_TRUE(reading.state.windows.empty()) << size;
+    }
+    for (std::size_t at = 2; at < good.size(); ++at) {
+        Bytes bytes = good;
+        bytes[at] ^= std::uint8_t(1u << (at % 8));
+        ASSERT_NE(parseProgramState(bytes).status, StateFileStatus::read) << at;
+    }
+}
+
 // Files in a scratch directory: the companion of long paths and the file's replacement.
 class ProgramStateFiles : public ::testing::Test {
 protected:

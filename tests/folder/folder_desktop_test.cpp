@@ -290,6 +290,37 @@ TEST_F(FolderDesktopRead, ReadingStopsAtTheFirstDamagedChunk) {
     EXPECT_EQ(read->folder->topics.recordOf("Alpha")->stateFlags, 1);
 }
 
+TEST(FolderDesktopParse, EveryCutKeepsWhatCameWholeAndNoChangedByteGetsIn) {
+    FolderFileDescription d;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 7; ++i)
+        entries.push_back({"T" + std::to_string(i), withState(1, 1, 2, 3, 4)});
+    const std::string file = desktopFile(6050, d.header, entries);
+    const auto parse = [](const std::string& bytes, TFolderDesktop& desktop) {
+        return parseFolderDesktop(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), desktop);
+    };
+    for (std::size_t size = 0; size < file.size(); ++size) {
+        TFolderDesktop desktop;
+        const DesktopFileStatus status = parse(file.substr(0, size), desktop);
+        const std::size_t chunks = size < 838 ? 0 : (size - 838) / 1466;
+        ASSERT_EQ(status, size < 838 ? DesktopFileStatus::damaged : DesktopFileStatus::read)
+            << size;
+        ASSERT_EQ(desktop.entries.size(), std::min<std::size_t>(5 * chunks, 7)) << size;
+    }
+    for (std::size_t at = 2; at < file.size(); ++at) {
+        std::string bytes = file;
+        bytes[at] ^= char(1u << (at % 8));
+        TFolderDesktop desktop;
+        const DesktopFileStatus status = parse(bytes, desktop);
+        // The damaged block and everything after it are left out.
+        const std::size_t wholeChunks = at < 838 ? 0 : (at - 838) / 1466;
+        if (at < 838)
+            ASSERT_EQ(status, DesktopFileStatus::damaged) << at;
+        else
+            ASSERT_EQ(desktop.entries.size(), 5 * wholeChunks) << at;
+    }
+}
+
 TEST_F(FolderDesktopRead, AnOldDskFileIsTakenOverUnderTheTdkName) {
     const std::string old = desktopFile(6049, desktopHeader, {{"Beta", withState(16)}});
     writeFile(directory + "/notes.DSK", old);
