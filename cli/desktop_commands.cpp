@@ -6,6 +6,7 @@
 #include "app/logic/program_state_file.h"
 #include "app/logic/startup_names.h"
 #include "core/ansi_text.h"
+#include "core/paths.h"
 #include "editors/logic/search_settings.h"
 #include "folder/folder_desktop.h"
 
@@ -44,7 +45,11 @@ int runDesktop(const Arguments& args) {
         return exitFailure;
     }
     const std::string folder = folderPath(args.operands[0]);
-    const std::string path = folderDesktopName(folder);
+    // An old "DSK" file is shown as it is; the program takes it over when it opens the
+    // folder.
+    std::string path = folderDesktopName(folder);
+    if (!pathExists(path) && pathExists(withExtension(folder, "DSK")))
+        path = withExtension(folder, "DSK");
     TFolderDesktop desktop;
     const DesktopFileStatus status = readFolderDesktopFile(path, desktop);
     if (status == DesktopFileStatus::missing) {
@@ -57,8 +62,9 @@ int runDesktop(const Arguments& args) {
         return exitFailure;
     }
     const TFolderHeader& header = desktop.header;
+    // The file's name is the system's bytes; names and titles inside are Windows-1252.
+    std::printf("desktop file: %s\n", path.c_str());
     OutputText out(args.raw);
-    out << "desktop file: " << utf8ToAnsi(path) << '\n';
     out << "version: " << std::to_string(desktop.version) << '\n';
     out << "restore desktop: " << std::to_string(header.restoreDesktop) << '\n';
     const TWindowRect& rect = header.windowRect;
