@@ -217,6 +217,7 @@ public:
     void rightButtonPressed(QPoint pos) override;
     void topicsReordered() override;
     void selectionChanged() override;
+    void showHelp(int context) override;
 
     // TFolderFileObserver
     void processPendingEvents() override;

@@ -37,6 +37,8 @@ struct TFrameServices {
     // adding the child's window state report to it.
     std::function<bool()> desktopListExists;
     std::function<void(TMdiChild* child)> recordDesktopState;
+    // Opens the program's help at a help context (the help buttons of dialogs).
+    std::function<void(int context)> showHelp;
 };
 
 TFrameServices& frameServices();
