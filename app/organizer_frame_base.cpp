@@ -2,6 +2,7 @@
 
 #include "app/more_windows_dialog.h"
 #include "mdi/kind_menus.h"
+#include "mdi/window_placement.h"
 #include "resources/command_table.h"
 
 #include <QAction>
@@ -285,6 +286,7 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     QWidget* widget = child->childWidget();
     QMdiSubWindow* window = client->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    trackWindowPlacement(window);
     // The child's system menu keeps its items but not their keys: here Close carries
     // Ctrl+W, which is Word Wrap in the editors; the frame gives Ctrl+F4 its meaning.
     if (QMenu* systemMenu = window->systemMenu())

@@ -83,6 +83,8 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runDesktop(const Arguments& args);
+int runState(const Arguments& args);
 int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

@@ -39,6 +39,11 @@ const char* const usageText =
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
+    "  desktop FOLDER             what the folder's desktop file holds: version, restore\n"
+    "                             value, and each recorded topic with its state, place,\n"
+    "                             selection and icon place\n"
+    "  state [FILE]               what the program state file holds: version, options,\n"
+    "                             the windows to restore and the recent files\n"
     "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
     "                             items with their command numbers, separators (----),\n"
     "                             column breaks (== column N ==) and submenus\n"
@@ -51,6 +56,7 @@ const char* const usageText =
     "\n"
     "A FOLDER named without an extension that does not exist is FOLDER.trn.\n"
     "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
+    "tarn desktop and tarn state fail when the file is missing, damaged or unknown.\n"
     "Exit status 0 on success, 1 on any failure (tarn links: a missing target; with\n"
     "--to, no jump to the topic).\n";
 
@@ -62,9 +68,11 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
-        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"menu", runMenu},
+        {"ls", runList},         {"cat", runCat},         {"info", runInfo},
+        {"check", runCheck},     {"add", runAdd},         {"rm", runRemove},
+        {"rename", runRename},   {"convert", runConvert}, {"links", runLinks},
+        {"grep", runGrep},       {"recover", runRecover}, {"menu", runMenu},
+        {"desktop", runDesktop}, {"state", runState},
     };
     for (const auto& command : commands)
         if (name == command.name)

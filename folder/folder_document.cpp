@@ -268,6 +268,18 @@ bool TFolderDocument::canCloseFolder() {
     return true;
 }
 
+bool TFolderDocument::closeTopicEditorsWithDesktop() {
+    data_.header.activeTopic.assign("");
+    desktopSavingMode_ = true;
+    const bool closed = !hooks_.closeTopicEditors || hooks_.closeTopicEditors();
+    if (closed && hooks_.storeListState)
+        hooks_.storeListState();
+    desktopSavingMode_ = false;
+    if (!closed)
+        data_.topics.resetDesktopState();
+    return closed;
+}
+
 void TFolderDocument::closeFolderDocument() {
     removeWorkingFiles(*this);
     if (registered_)

@@ -137,9 +137,17 @@ public:
     // The close questions (texts 46 and 47) and the last saves; true when the folder
     // may close.
     bool canCloseFolder();
+    // Closes the folder's topic editors as a closing folder with its desktop does: the
+    // active topic is cleared, each editor stores its window's state in its topic's
+    // record, and the list's selection and top topic go to the records too. False when
+    // an editor refuses; the topics' desktop state is reset then.
+    bool closeTopicEditorsWithDesktop();
     // Deletes the working files, leaves the open-folders registry, closes the file and
     // removes the working directory. The document is empty afterwards.
     void closeFolderDocument();
+
+    // Brings the header's windowRect up to the window's place (the observer's part).
+    void updateWindowRect();
 
     // A reader over a topic's text; null (after the message) on failure or when the
     // topic does not exist.
@@ -197,7 +205,6 @@ private:
 
     // The file-writing steps of saveFolder.
     bool writeFolderUnder(const std::string& name);
-    void updateWindowRect();
     std::string recentFileLabel() const;
 
     TFolderData data_;

@@ -6,11 +6,13 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/ui_hooks.h"
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
@@ -251,6 +253,7 @@ void TFolderWindow::connectDocumentHooks() {
     hooks.storeListState = [this] { storeListState(); };
     // The window closes once the failed open has returned to the event loop.
     hooks.closeWindow = [this] { QTimer::singleShot(0, this, [this] { shutDown(); }); };
+    connectDesktopHooks();
 }
 
 bool TFolderWindow::allowsChanges() const {
@@ -454,16 +457,22 @@ void TFolderWindow::createEditorFont() {
 void TFolderWindow::finishOpening() {
     createEditorFont();
     TFolderHeader& header = document_->header();
-    if (header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily ||
-        readFlag(keyNoRestoreFolder)) {
-        if (header.restoreDesktop != 0)
-            document_->setDesktopChanged();
+    // A folder switched on for one opening by the program-wide desktop restores only
+    // while that desktop is on; NoRestoreFolder switches every folder's restore off.
+    if ((header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily &&
+         generalOptions().restoreDesktop == 0) ||
+        (header.restoreDesktop != 0 && readFlag(keyNoRestoreFolder))) {
         header.restoreDesktop = 0;
+        document_->setDesktopChanged();
     }
     if (header.restoreDesktop != 0)
         restoreDesktop();
     else
         document_->topics().resetDesktopState();
+    if (header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily) {
+        header.restoreDesktop = 0;
+        document_->setDesktopChanged();
+    }
     refreshCountLabel();
     updateMoveButtons();
     setAcceptDrops(true);
@@ -474,6 +483,10 @@ void TFolderWindow::finishOpening() {
         pendingTopic_.clear();
         caretPositionToApply = pendingCaret_;
         openTopic(topic, pendingValue_);
+    }
+    if (minimizeWhenOpened_) {
+        minimizeWhenOpened_ = false;
+        minimizeWindowAt(subWindow(), minimizedIcon_);
     }
 }
 
@@ -502,14 +515,9 @@ void TFolderWindow::restoreDesktop() {
     endLongOperation();
     topics.resetDesktopState();
     desktopRestoring_ = false;
-    const std::string active = document_->header().activeTopic.str();
-    const VTopic* key = active.empty() ? nullptr : topics.findKey(active);
-    if (TTopicEditWindow* editor = key ? editorOf(*key) : nullptr) {
-        if (frameServices().activateChild)
-            frameServices().activateChild(editor);
-    } else {
-        activateSelf();
-    }
+    if (uiHooks().showStatusText)
+        uiHooks().showStatusText({});
+    activateDesktopWindow();
 }
 
 void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
@@ -533,6 +541,8 @@ bool TFolderWindow::canClose() {
 }
 
 bool TFolderWindow::closeTopicEditors() {
+    if (QMdiSubWindow* window = subWindow())
+        rememberIconPositions(window->mdiArea());
     for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this)) {
         if (!editor->canClose())
             return false;
@@ -658,9 +668,7 @@ void TFolderWindow::updateWindowRect(TFolderData& folder) {
     QMdiSubWindow* window = subWindow();
     if (!window)
         return;
-    const QRect rect = window->isMinimized() || window->isMaximized()
-                           ? (lastRect_.isNull() ? window->normalGeometry() : lastRect_)
-                           : window->geometry();
+    const QRect rect = normalWindowRect(window);
     folder.header.windowRect = {std::int16_t(rect.x()), std::int16_t(rect.y()),
                                 std::int16_t(rect.width()), std::int16_t(rect.height())};
 }

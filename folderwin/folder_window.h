@@ -166,6 +166,19 @@ public:
     bool saveCommand();
     bool saveAsCommand();
 
+    // The desktop (folder_window_desktop.cpp). The window state report for the
+    // program-wide desktop.
+    bool reportDesktopState(TDskFile& record) override;
+    // The window is minimized, with its icon there, once it has opened (its desktop
+    // record asked for it).
+    void setMinimizeWhenOpened(QPoint icon);
+    // Activates the editor of the folder's active topic when it is open, else brings the
+    // folder window to the front.
+    void activateDesktopWindow();
+    // Prepare Distributable TRN (195): saves the folder so that its file carries the
+    // desktop of its open topic editors when the user wants that (text 220).
+    void prepareDistributable();
+
     // The folder-wide search (folder_window_search.cpp): Find, Replace, Find Next and
     // Select Topics Containing Text; WM_USER+55 and WM_USER+59.
     void searchCommand(int command);
@@ -226,6 +239,7 @@ private:
     void finishOpening();
     void createEditorFont();
     void restoreDesktop();
+    void connectDesktopHooks();
     void layOutControls();
     void updateMoveButtons();
     void storeRectangle();
@@ -260,6 +274,8 @@ private:
     bool loaded_ = false;
     bool openingPosted_ = false;
     bool desktopRestoring_ = false;
+    bool minimizeWhenOpened_ = false;
+    QPoint minimizedIcon_;
 
     // The window's side of the search, made on first use.
     class SearchHost;

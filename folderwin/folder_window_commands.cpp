@@ -140,6 +140,9 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::resetSizes:
         resetToDefaultSizes();
         break;
+    case foldercmd::distributable:
+        prepareDistributable();
+        break;
     case foldercmd::enlargeFont:
         changeListFontSize(1);
         break;

@@ -16,6 +16,7 @@
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
@@ -320,10 +321,7 @@ bool TTopicEditWindow::canClose() {
 
 QRect TTopicEditWindow::currentRect() const {
     QMdiSubWindow* window = const_cast<TTopicEditWindow*>(this)->subWindow();
-    if (!window)
-        return geometry();
-    return window->isMinimized() || window->isMaximized() ? window->normalGeometry()
-                                                          : window->geometry();
+    return window ? normalWindowRect(window) : geometry();
 }
 
 void TTopicEditWindow::reportClosingState() {
@@ -332,6 +330,10 @@ void TTopicEditWindow::reportClosingState() {
     const int start = editor()->selectionStart();
     const int end = editor()->selectionEnd();
     if (document.desktopSavingMode()) {
+        // A place the user gave the window with the folder's "open at last position"
+        // survives the desktop; otherwise the place is the desktop's only.
+        if (document.header().openAtLastPosition != 0 && record.windowPositionSet())
+            record.stateFlags |= TTopicRecord::customPosition;
         const QRect rect = currentRect();
         record.windowX = std::int16_t(rect.x());
         record.windowY = std::int16_t(rect.y());
@@ -343,8 +345,11 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
-        record.desktopValue1 = std::int16_t(iconPos_.x());
-        record.desktopValue2 = std::int16_t(iconPos_.y());
+        // A minimized window's place as it was when the closing began (closing other
+        // windows lines the icons up anew); otherwise the last place it had minimized.
+        const QPoint icon = window && window->isMinimized() ? tarn::iconPosition(window) : iconPos_;
+        record.desktopValue1 = std::int16_t(icon.x());
+        record.desktopValue2 = std::int16_t(icon.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())

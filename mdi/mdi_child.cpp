@@ -25,6 +25,10 @@ void TMdiChild::shutDown() {
         childWidget()->close();
 }
 
+bool TMdiChild::reportDesktopState(TDskFile&) {
+    return false;
+}
+
 void TMdiChild::setEditorFont(const QFont&) {}
 
 void TMdiChild::setTabSize(int) {}

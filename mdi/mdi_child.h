@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tarn {
 
+struct TDskFile;
 struct TKindMenu;
 
 // The kinds of MDI children (childKind).
@@ -51,6 +52,11 @@ public:
     // Closes the child after canClose agreed, without asking again.
     void shutDown();
     bool closeAgreed() const { return closeAgreed_; }
+
+    // The window state report for the program-wide desktop: fills the record (file,
+    // place, state) and answers true, or false for a child the desktop does not keep
+    // (topic editors, untitled windows).
+    virtual bool reportDesktopState(TDskFile& record);
 
     // The child became the active MDI child.
     virtual void activated() {}

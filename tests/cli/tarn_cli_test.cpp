@@ -714,6 +714,97 @@ TEST_F(TarnCliTest, UsageAndErrors) {
     EXPECT_EQ(tarn({"ls", pathOf("missing.trn")}).status, 1);
 }
 
+namespace {
+
+std::string le16(std::uint16_t value) {
+    return std::string{char(value & 0xFF), char(value >> 8)};
+}
+
+// A block of the desktop and state files with its checksum word.
+std::string checked(const std::string& block) {
+    std::uint16_t sum = 0;
+    for (char c : block)
+        sum ^= std::uint16_t(std::int16_t(static_cast<signed char>(c)));
+    return block + le16(sum);
+}
+
+} // namespace
+
+TEST_F(TarnCliTest, DesktopShowsWhatTheFoldersDesktopFileHolds) {
+    FolderFileDescription description;
+    description.addTopic("Alpha", "a\r\n");
+    const std::string folder = writeFolder("desk.trn", description);
+    std::array<std::uint8_t, 834> header = description.header;
+    header[headerAt::restoreDesktop] = 1;
+    const std::string headerBytes(reinterpret_cast<const char*>(header.data()), header.size());
+    std::string chunk = le16(1) + le16(1) + "Alpha";
+    chunk.resize(4 + 256, '\0');
+    for (std::uint16_t w : {0, 1, 10, 20, 300, 200, 3, 5, 0, 0, 0, 0, 0, 0, 0, 1 | 4, 7, 8})
+        chunk += le16(w);
+    chunk.resize(1464, '\0');
+    const std::string desktop = le16(6050) + checked(headerBytes) + checked(chunk);
+    writeFile(pathOf("desk.tdk"), desktop);
+
+    ToolRun run = tarn({"desktop", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("version: 6050\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("restore desktop: 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find("Alpha\tstate open,minimized\tat 10 20 300 200\tselection 3 5\ticon 7 8\n"),
+        std::string::npos)
+        << run.out;
+
+    std::string damaged = desktop;
+    damaged[100] ^= 1;
+    writeFile(pathOf("desk.tdk"), damaged);
+    run = tarn({"desktop", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+    ::unlink(pathOf("desk.tdk").c_str());
+    run = tarn({"desktop", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("has no desktop file"), std::string::npos) << run.err;
+}
+
+TEST_F(TarnCliTest, StateShowsWhatTheProgramStateFileHolds) {
+    std::string block(950, '\0');
+    const auto setWord = [&](std::size_t at, std::uint16_t value) {
+        block.replace(at, 2, le16(value));
+    };
+    setWord(4, 8);    // tab size
+    setWord(238, 1);  // restore desktop on startup
+    setWord(920, 1);  // not maximized
+    setWord(922, 40); // frame x
+    setWord(930, 1);  // one window
+    setWord(932, 1);  // one recent file
+    block.replace(400, 6, "needle");
+    std::string window = "/home/u/a.trn";
+    window.resize(80, '\0');
+    for (std::uint16_t w : {1, 2, 300, 200, 0, 0, 1, 0, 0xFFFF, 0xFFFF, 1, 0, 0})
+        window += le16(w);
+    std::string recent = "/home/u/b.txt";
+    recent.resize(381, '\0');
+    const std::string file = le16(5050) + checked(block) + checked(window) + checked(recent);
+    writeFile(pathOf("state.prf"), file);
+
+    ToolRun run = tarn({"state", pathOf("state.prf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"version: 5050\n", "restore desktop on startup: 1\n", "search: \"needle\"",
+          "frame: 40 0 0 0, normal\n", "folder\t/home/u/a.trn\tat 1 2 300 200\tactive\n",
+          "recent files: 1\n/home/u/b.txt\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+
+    writeFile(pathOf("state.prf"), file.substr(0, file.size() - 3));
+    run = tarn({"state", pathOf("state.prf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+    writeFile(pathOf("state.prf"), le16(4711) + file.substr(2));
+    run = tarn({"state", pathOf("state.prf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("version"), std::string::npos) << run.err;
+}
+
 TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
     std::string menu = writeFolder("TRMTEST.TRN", FolderFileDescription()
                                                       .addTopic("%TARNMENU% mine", "")
