@@ -21,13 +21,6 @@
 namespace tarn {
 namespace {
 
-// Answers every dialog with Cancel without showing it: the scan reads folder files
-// that may be damaged, and reports what it finds in its own listing.
-class SilentDialogs : public DialogService {
-public:
-    DialogResult run(const DialogRequest&) override { return {}; }
-};
-
 // Reads a working file of at most maxTopicTextLength bytes into text; its size and time
 // of last change into the text's fields. The state for what went wrong, or nothing.
 enum class FileReading { ok, missing, unreadable, tooLarge };
@@ -174,7 +167,8 @@ std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool 
         ::closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    SilentDialogs silent;
+    // The scan reads folder files that may be damaged and reports in its own listing.
+    SilentDialogService silent;
     ScopedDialogService quiet(&silent);
     for (const std::string& name : names) {
         RecoveryOffer offer;

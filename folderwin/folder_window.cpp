@@ -1,16 +1,17 @@
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "editors/editor_control.h"
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
+#include "mdi/frame_services.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"
 
@@ -232,6 +233,7 @@ void TFolderWindow::connectDocumentHooks() {
             frameServices().removeRecentFile(name);
     };
     hooks.captionChanged = [this] { updateCaption(); };
+    hooks.modifiedChanged = [this] { updateCaption(); };
     hooks.topicCountChanged = [this] {
         if (loaded_)
             refreshCountLabel();
@@ -414,7 +416,13 @@ QString TFolderWindow::caption() const {
 }
 
 void TFolderWindow::updateCaption() {
-    setWindowTitle(caption());
+    // The modified marker shows while the folder or one of its topic editors has unsaved
+    // changes; only then does the title carry the placeholder.
+    bool modified = document_->modified();
+    for (const TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this))
+        modified = modified || editor->editor()->isModified();
+    setWindowTitle(modified ? caption() + QStringLiteral("[*]") : caption());
+    setWindowModified(modified);
 }
 
 // ---- Opening ----

@@ -1,6 +1,5 @@
 #include "folderwin/topic_edit_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -15,6 +14,7 @@
 #include "jumps/jump_chain.h"
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
@@ -106,6 +106,7 @@ TTopicEditWindow::~TTopicEditWindow() {
         openTopicEditors().remove(textStoreName_);
     if (topic_)
         folder_.redrawTopic(topic_);
+    folder_.updateCaption();
 }
 
 std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWindow* folder) {
@@ -138,7 +139,17 @@ QSize TTopicEditWindow::sizeHint() const {
 }
 
 void TTopicEditWindow::updateCaption() {
-    setWindowTitle(caption_);
+    setTitleWithMarker(caption_);
+    folder_.updateCaption();
+}
+
+TFileEditWindow::JournalTarget TTopicEditWindow::journalTarget() {
+    JournalTarget target;
+    if (!topic_)
+        return target;
+    target.keeper = folder_.document().journalKeeper();
+    target.subject = {JournalSubject::Kind::topic, topic_->name()};
+    return target;
 }
 
 bool TTopicEditWindow::setupWindow() {
