@@ -141,6 +141,9 @@ public:
     const std::string& journalName() const { return journalName_; }
     // Queues the journal now when the text has unsaved changes (the timer's work).
     void writeJournal();
+    // A recovered unsaved text (widget form) becomes the window's text, with its
+    // selection (CR LF positions); it counts as changed and is journaled at once.
+    void restoreUnsavedText(const QString& text, int selectionStart, int selectionEnd);
 
 signals:
     void captionChanged(const QString& caption);

@@ -68,6 +68,14 @@ void TFileEditWindow::writeJournal() {
     scheduleJournalWrite(journalKeeper_);
 }
 
+void TFileEditWindow::restoreUnsavedText(const QString& text, int selectionStart,
+                                        int selectionEnd) {
+    editor()->setText(text);
+    editor()->setModified(true);
+    editor()->setSelection(selectionStart, selectionEnd);
+    writeJournal();
+}
+
 void TFileEditWindow::removeJournal() {
     journalTimer_->stop();
     if (journalKeeper_ && !journalName_.empty())
