@@ -4,8 +4,8 @@
 #include "app/organizer_frame.h"
 #include "app/recovery_dialog.h"
 #include "core/busy_state.h"
-#include "folderwin/folder_window.h"
 #include "editors/text_view_window.h"
+#include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 

@@ -1,7 +1,6 @@
 #include "app/organizer_frame.h"
 
 #include "app/help_viewer.h"
-#include "mdi/frame_services.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
 #include "app/startup_names.h"
@@ -13,6 +12,7 @@
 #include "editors/file_edit_window.h"
 #include "editors/text_view_window.h"
 #include "folder/working_directory.h"
+#include "mdi/frame_services.h"
 #include "platform/directories.h"
 #include "platform/registration_store.h"
 #include "platform/temp_root.h"

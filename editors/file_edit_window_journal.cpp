@@ -69,7 +69,7 @@ void TFileEditWindow::writeJournal() {
 }
 
 void TFileEditWindow::restoreUnsavedText(const QString& text, int selectionStart,
-                                        int selectionEnd) {
+                                         int selectionEnd) {
     editor()->setText(text);
     editor()->setModified(true);
     editor()->setSelection(selectionStart, selectionEnd);

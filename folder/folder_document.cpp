@@ -8,6 +8,7 @@
 #include "folder/folder_registries.h"
 #include "folder/recovery_record.h"
 #include "folder/recovery_record_keeper.h"
+#include "folder/vanished_working_files.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
@@ -128,7 +129,7 @@ bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
         return true;
     }
     beginWaitCursor();
-    bool ok = writeFolderUnder(name);
+    bool ok = restoreVanishedWorkingFiles(*this) && writeFolderUnder(name);
     endWaitCursor();
     if (!ok)
         return false;

@@ -1,10 +1,10 @@
 #include "folder/recovery.h"
 
 #include "core/ansi_text.h"
+#include "core/messages.h"
 #include "folder/folder_document.h"
 #include "folder/folder_file.h"
 #include "folder/folder_registries.h"
-#include "core/messages.h"
 #include "folder/topic_dictionary.h"
 #include "folder/topic_text_store.h"
 #include "folder/working_directory.h"
@@ -137,7 +137,8 @@ void checkRecordedName(SurvivingText& found) {
 
 // The topic texts of a folder's directory: the working files the record names, then the
 // editors' journals where they are newer.
-void examineTopics(RecoveryOffer& offer, const RecoveryRecord& record, std::set<std::string>& named) {
+void examineTopics(RecoveryOffer& offer, const RecoveryRecord& record,
+                   std::set<std::string>& named) {
     using State = SurvivingText::State;
     SavedTexts saved(offer.folderPath);
     std::map<std::string, timespec> workingFileTimes; // by topic
@@ -244,7 +245,8 @@ void examineTextFiles(RecoveryOffer& offer, const RecoveryRecord& record,
             std::string onDisk;
             std::int64_t diskSize = 0;
             timespec diskTime{};
-            FileReading file = readFileOf(found.filePath, largestJournal, onDisk, diskSize, diskTime);
+            FileReading file =
+                readFileOf(found.filePath, largestJournal, onDisk, diskSize, diskTime);
             found.fileGone = file == FileReading::missing;
             if (read == FileReading::ok && file == FileReading::ok && onDisk == text)
                 continue; // the file holds the text already
@@ -313,7 +315,8 @@ bool RecoveryOffer::recoverable() const {
 }
 
 bool RecoveryOffer::whollyRecoverable() const {
-    return damagedLines.empty() && std::all_of(texts.begin(), texts.end(), [](const SurvivingText& text) {
+    return damagedLines.empty() &&
+           std::all_of(texts.begin(), texts.end(), [](const SurvivingText& text) {
                return text.recoverable() || text.holdsNothing();
            });
 }
@@ -503,8 +506,10 @@ std::string survivingTextNote(const SurvivingText& text) {
         else if (!text.topicInFolder)
             note = "new topic";
         if (!text.recoveredName.empty())
-            note += std::string(note.empty() ? "" : "; ") + "its recorded name is not a sound "
-                    "topic name, recovered as \"" + topicNameForMessage(text.recoveredName) + "\"";
+            note += std::string(note.empty() ? "" : "; ") +
+                    "its recorded name is not a sound "
+                    "topic name, recovered as \"" +
+                    topicNameForMessage(text.recoveredName) + "\"";
         return note;
     }
     case State::empty:

@@ -18,6 +18,7 @@
 #include "qtservices/private_message.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -212,8 +213,9 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (name.empty() || !setTextStoreName(name))
             return false;
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
+    } else {
+        // Made again when something outside the program removed it.
+        document.workingDirectory().ensureExists();
     }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);
@@ -229,6 +231,8 @@ bool TTopicEditWindow::writeText() {
         return false;
     }
     editor()->setModified(false);
+    // Every kept text is named by the record, also after an earlier write failed.
+    document.updateRecoveryRecord();
     return true;
 }
 
@@ -242,7 +246,8 @@ bool TTopicEditWindow::saveTopic() {
 bool TTopicEditWindow::writeForStore(bool close) {
     if (editor()->isModified())
         folder_.document().setModified();
-    if (inFolderFileName(textStoreName_))
+    // A text still in the folder file, or whose working file was deleted, is written.
+    if (inFolderFileName(textStoreName_) || !QFile::exists(fileName()))
         editor()->setModified(true);
     bool written = !editor()->isModified() || writeText();
     if (close && written && canClose())
