@@ -2,7 +2,6 @@
 // answered by the scripted dialog service: a new user's first folder from start to
 // reopening, the topic commands and their edge cases, menu states, and the editors'
 // naming, saving, closing, browsing and drops.
-#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -12,11 +11,14 @@
 #include "editors/editor_control.h"
 #include "folder/folder_document.h"
 #include "folder/folder_registries.h"
+#include "folder/recovery.h"
+#include "folder/recovery_record_keeper.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -24,11 +26,13 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
@@ -225,6 +229,84 @@ private slots:
                     ->text(0, text->textInterface()->characterCount())
                     .startsWith("xtext of Alpha"));
         currentEditor()->editor()->setModified(false);
+    }
+
+    // Typing leaves a journal of the whole text in the working directory, named by the
+    // record with the topic and the caret; keeping or giving up the text deletes it. The
+    // titles show the unsaved work meanwhile.
+    void typedTextIsJournaledUntilKeptAndTitlesShowUnsavedWork() {
+        const std::string path = writeFolder(work + "/j.trn", {"A", "B"});
+        TFolderWindow* window = opened(path);
+        QVERIFY(window);
+        QVERIFY(!window->isWindowModified());
+        select(window, {0});
+        frame->dispatchCommand(foldercmd::openSelected);
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QString("A"));
+        editor->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->editor(), "typed");
+        QCOMPARE(editor->windowTitle(), QString("A[*]"));
+        QVERIFY(editor->isWindowModified() && window->isWindowModified());
+        QVERIFY(window->windowTitle().endsWith("[*]"));
+
+        const std::string directory = window->document().workingDirectory().path();
+        auto journals = [&] { return readRecoveryRecord(directory).record.journals; };
+        QTRY_VERIFY(!editor->journalName().empty());
+        waitForJournalWrites();
+        QCOMPARE(journals().size(), std::size_t(1));
+        const JournalEntry journal = journals()[0];
+        QCOMPARE(journal.subject.name, std::string("A"));
+        QCOMPARE(journal.selectionEnd, editor->editor()->selectionEnd());
+        const std::string journalFile = directory + "/" + journal.journalFile;
+        QFile written(QString::fromStdString(journalFile));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), editor->editor()->widgetText());
+
+        // F2 keeps it: the journal goes, and the record names the working file, even when
+        // it had been lost meanwhile.
+        ::unlink((directory + "/RECOVERY").c_str());
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!QFile::exists(QString::fromStdString(journalFile)));
+        RecoveryRecordReading reading = readRecoveryRecord(directory);
+        QCOMPARE(reading.state, RecoveryRecordReading::State::ok);
+        QVERIFY(reading.record.journals.empty());
+        QCOMPARE(reading.record.entries.size(), std::size_t(1));
+        QCOMPARE(reading.record.entries[0].topicName, std::string("A"));
+        QCOMPARE(editor->windowTitle(), QString("A"));
+        QVERIFY(window->isWindowModified()); // the folder itself is not saved yet
+
+        // Given up: Discard Changes, or closing without saving.
+        QTest::keyClicks(editor->editor(), " again");
+        editor->writeJournal();
+        waitForJournalWrites();
+        QCOMPARE(journals().size(), std::size_t(1));
+        frame->dispatchCommand(topiccmd::discardChanges);
+        QVERIFY(journals().empty());
+        QTest::keyClicks(editor->editor(), " and again");
+        editor->writeJournal();
+        waitForJournalWrites();
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "has changed"));
+        editor->subWindow()->close();
+        QTRY_COMPARE(frame->topicWindowCount(), 0);
+        QTRY_VERIFY(journals().empty()); // when the window goes
+
+        // A text file editor journals into a directory of its own, never beside the file.
+        frame->dispatchCommand(framecmd::newTextFile);
+        const auto texts = frame->childrenOfKind(textWindowKind);
+        QCOMPARE(texts.size(), std::size_t(1));
+        auto* text = dynamic_cast<TFileEditWindow*>(texts.front()->childWidget());
+        QVERIFY(text);
+        QTest::keyClicks(text->editor(), "draft");
+        QCOMPARE(text->windowTitle(), QString("(Untitled Text File)[*]"));
+        text->writeJournal();
+        waitForJournalWrites();
+        QVERIFY(!text->journalName().empty());
+        const std::vector<RecoveryOffer> none = findRecoveryOffers(); // ours is alive
+        QVERIFY(none.empty());
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo));
+        text->parentWidget()->close();
+        QTRY_COMPARE(frame->childrenOfKind(textWindowKind).size(), std::size_t(0));
     }
 
     void deletingReselects_data() {
