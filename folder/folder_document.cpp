@@ -59,14 +59,13 @@ void TFolderDocument::setModified(bool on) {
 std::shared_ptr<TRecoveryRecordKeeper> TFolderDocument::journalKeeper() {
     SilentDialogService quiet;
     ScopedDialogService scoped(&quiet);
-    if (workingDirectory_.exists()) {
-        if (!workingDirectory_.ensureExists())
-            return nullptr;
-    } else if (!workingDirectory_.create()) {
+    if (workingDirectory_.exists() ? !workingDirectory_.ensureExists()
+                                   : !workingDirectory_.create())
         return nullptr;
-    } else {
+    // A directory handed to the folder (or just made) names the folder once the record
+    // has been written for it.
+    if (recordedKeeper_ != workingDirectory_.keeper().get())
         updateRecoveryRecord();
-    }
     return workingDirectory_.keeper();
 }
 
@@ -428,6 +427,7 @@ void TFolderDocument::updateRecoveryRecord() {
     TRecoveryRecordKeeper& keeper = *workingDirectory_.keeper();
     keeper.setFolder(untitled_ ? std::string() : data_.fileName);
     keeper.setTexts(std::move(entries));
+    recordedKeeper_ = &keeper;
 }
 
 TFolderDocument::RecordBatch::~RecordBatch() {

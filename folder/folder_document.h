@@ -221,6 +221,8 @@ private:
     bool desktopSavingMode_ = false;
     int recordBatches_ = 0;
     bool recordPending_ = false;
+    // The keeper the record was last written through (compared, never used).
+    const TRecoveryRecordKeeper* recordedKeeper_ = nullptr;
 };
 
 } // namespace tarn

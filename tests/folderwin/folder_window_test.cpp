@@ -255,6 +255,7 @@ private slots:
         QTRY_VERIFY(!editor->journalName().empty());
         waitForJournalWrites();
         QCOMPARE(journals().size(), std::size_t(1));
+        QCOMPARE(readRecoveryRecord(directory).record.folderPath, path);
         const JournalEntry journal = journals()[0];
         QCOMPARE(journal.subject.name, std::string("A"));
         QCOMPARE(journal.selectionEnd, editor->editor()->selectionEnd());
