@@ -13,6 +13,7 @@
 #include "folder/folder_registries.h"
 #include "folder/recovery.h"
 #include "folder/recovery_record_keeper.h"
+#include "folder/working_directory.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
+#include <map>
 
 using namespace tarn;
 
@@ -308,6 +310,40 @@ private slots:
         dialogs.expect(scriptedAnswer("YESNOMSG", answerNo));
         text->parentWidget()->close();
         QTRY_COMPARE(frame->childrenOfKind(textWindowKind).size(), std::size_t(0));
+    }
+
+    // A cleaner removes the working directory: F2, Add Topic and Save still work, and a
+    // kept text whose working file is gone is saved from its open editor.
+    void aRemovedWorkingDirectoryDoesNotBlockSaving() {
+        const std::string path = writeFolder(work + "/gone.trn", {"A", "B"});
+        TFolderWindow* window = opened(path);
+        QVERIFY(window);
+        select(window, {0});
+        frame->dispatchCommand(foldercmd::openSelected);
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(editor);
+        editor->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->editor(), "kept");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!editor->editor()->isModified());
+        removeWorkingDirectoryAt(window->document().workingDirectory().path());
+
+        frame->activateChild(window);
+        dialogs.expect(nameAnswer("C"));
+        frame->dispatchCommand(foldercmd::addTopic);
+        QTRY_COMPARE(frame->topicWindowCount(), 2);
+        QTest::keyClicks(currentEditor()->editor(), "new");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!currentEditor()->editor()->isModified());
+        frame->activateChild(window);
+        frame->dispatchCommand(foldercmd::save);
+        QVERIFY(!window->document().modified());
+        frame->dispatchCommand(foldercmd::close);
+        QTRY_VERIFY(!openFolders().find(path));
+        const auto contents = folderContents(path);
+        QCOMPARE((std::map<std::string, std::string>(contents.begin(), contents.end())),
+                 (std::map<std::string, std::string>{
+                     {"A", "text of A\r\nkept\r\n"}, {"B", "text of B\r\n"}, {"C", "new\r\n"}}));
     }
 
     void deletingReselects_data() {
