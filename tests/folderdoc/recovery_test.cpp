@@ -390,7 +390,9 @@ TEST_F(RecoveryTest, TheKeeperWritesQueuedJournalsAndRemovesKeptOnes) {
     using Kind = JournalSubject::Kind;
     TWorkingDirectory directory;
     ASSERT_TRUE(directory.create(makeScratchDirectory("root")));
-    TRecoveryRecordKeeper& keeper = *directory.keeper();
+    // Held as an editor holds it: the keeper outlives its directory.
+    const std::shared_ptr<TRecoveryRecordKeeper> held = directory.keeper();
+    TRecoveryRecordKeeper& keeper = *held;
     keeper.setFolder("/f.trn");
     const std::string first = keeper.newJournal({Kind::topic, "A"});
     const std::string second = keeper.newJournal({Kind::topic, "B"});
