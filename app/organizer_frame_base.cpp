@@ -204,7 +204,7 @@ void TOrganizerFrameBase::fillWindowList(QMenu* windowPopup) {
         if (number == 0)
             windowPopup->addSeparator()->setProperty(windowListProperty, true);
         ++number;
-        QString title = window->windowTitle();
+        QString title = titleShown(window);
         title.replace(u'&', QStringLiteral("&&"));
         QAction* item = windowPopup->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         item->setProperty(windowListProperty, true);
@@ -222,7 +222,7 @@ void TOrganizerFrameBase::chooseFromAllWindows() {
     const QList<QMdiSubWindow*> windows = client->subWindowList(QMdiArea::CreationOrder);
     QStringList titles;
     for (QMdiSubWindow* window : windows)
-        titles << window->windowTitle();
+        titles << titleShown(window);
     const int chosen = runMoreWindowsDialog(titles);
     if (chosen >= 0 && chosen < windows.size())
         activateChild(mdiChildOf(windows[chosen]));
@@ -336,7 +336,7 @@ bool TOrganizerFrameBase::closeAllOfKind(int kind) {
 TMdiChild* TOrganizerFrameBase::findChildByTitle(const QString& title, int kind) const {
     const QString wanted = title.left(255);
     for (TMdiChild* child : childrenOfKind(kind))
-        if (child->childWidget()->windowTitle().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (titleShown(child->childWidget(), false).compare(wanted, Qt::CaseInsensitive) == 0)
             return child;
     return nullptr;
 }

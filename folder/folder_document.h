@@ -18,6 +18,7 @@
 namespace tarn {
 
 class TFolderDocument;
+class TRecoveryRecordKeeper;
 
 // What the document asks of the window, the topic editors, the desktop and the recent
 // files. An empty hook does nothing and reports success (a later part fills it).
@@ -48,6 +49,8 @@ struct TFolderDocumentHooks {
     std::function<void()> captionChanged;
     // The window closes itself (after a failed open); forceClose is set.
     std::function<void()> closeWindow;
+    // The folder's modified flag changed.
+    std::function<void()> modifiedChanged;
 };
 
 // The steps of writing a folder file under its name, in their order.
@@ -87,7 +90,7 @@ public:
 
     bool untitled() const { return untitled_; }
     bool modified() const { return data_.modified; }
-    void setModified(bool on = true) { data_.modified = on; }
+    void setModified(bool on = true);
     bool desktopChanged() const { return desktopChanged_; }
     void setDesktopChanged(bool on = true) { desktopChanged_ = on; }
     // Read from version 9046 or 9048 and the conversion accepted; cleared by saving.
@@ -177,6 +180,10 @@ public:
     // none while a RecordBatch is alive or when the folder has no working directory; a
     // record that cannot be written is left as it was (it only serves a later recovery).
     void updateRecoveryRecord();
+    // The keeper of the working directory's record, for the topic editors' journals: the
+    // directory is made (or made again) first, with its record. Null when it cannot be
+    // made (no message: a journal is only a safeguard).
+    std::shared_ptr<TRecoveryRecordKeeper> journalKeeper();
     // Holds back the record's writes for its life and writes it once at the end, when a
     // write was asked for meanwhile: for operations that give many topics working files
     // at once (an import).
@@ -223,6 +230,8 @@ private:
     bool backupNameExplained_ = false; // the backup's other name has been told once
     int recordBatches_ = 0;
     bool recordPending_ = false;
+    // The keeper the record was last written through (compared, never used).
+    const TRecoveryRecordKeeper* recordedKeeper_ = nullptr;
 };
 
 } // namespace tarn

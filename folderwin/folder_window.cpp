@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui_hooks.h"
+#include "editors/editor_control.h"
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
@@ -241,6 +242,7 @@ void TFolderWindow::connectDocumentHooks() {
             frameServices().removeRecentFile(name);
     };
     hooks.captionChanged = [this] { updateCaption(); };
+    hooks.modifiedChanged = [this] { updateCaption(); };
     hooks.topicCountChanged = [this] {
         if (loaded_)
             refreshCountLabel();
@@ -424,7 +426,13 @@ QString TFolderWindow::caption() const {
 }
 
 void TFolderWindow::updateCaption() {
-    setWindowTitle(caption());
+    // The modified marker shows while the folder or one of its topic editors has unsaved
+    // changes; only then does the title carry the placeholder.
+    bool modified = document_->modified();
+    for (const TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this))
+        modified = modified || editor->editor()->isModified();
+    setWindowTitle(modified ? caption() + QStringLiteral("[*]") : caption());
+    setWindowModified(modified);
 }
 
 // ---- Opening ----

@@ -121,6 +121,7 @@ TTopicEditWindow::~TTopicEditWindow() {
         openTopicEditors().remove(textStoreName_);
     if (topic_)
         folder_.redrawTopic(topic_);
+    folder_.updateCaption();
 }
 
 std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWindow* folder) {
@@ -153,7 +154,17 @@ QSize TTopicEditWindow::sizeHint() const {
 }
 
 void TTopicEditWindow::updateCaption() {
-    setWindowTitle(caption_);
+    setTitleWithMarker(caption_);
+    folder_.updateCaption();
+}
+
+TFileEditWindow::JournalTarget TTopicEditWindow::journalTarget() {
+    JournalTarget target;
+    if (!topic_)
+        return target;
+    target.keeper = folder_.document().journalKeeper();
+    target.subject = {JournalSubject::Kind::topic, topic_->name()};
+    return target;
 }
 
 bool TTopicEditWindow::setupWindow() {
@@ -246,6 +257,9 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (target.empty())
             return false;
+    } else {
+        // Made again when something outside the program removed it.
+        document.workingDirectory().ensureExists();
     }
     const QString targetName = QString::fromStdString(target);
     if (!writeTextFileBytes(targetName, bytes)) {
@@ -254,15 +268,13 @@ bool TTopicEditWindow::writeText() {
         errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
     }
-    if (firstWrite) {
-        if (!setTextStoreName(target)) {
-            QFile::remove(targetName);
-            return false;
-        }
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
+    if (firstWrite && !setTextStoreName(target)) {
+        QFile::remove(targetName);
+        return false;
     }
     editor()->setModified(false);
+    // Every kept text is named by the record, also after an earlier write failed.
+    document.updateRecoveryRecord();
     return true;
 }
 
@@ -276,7 +288,8 @@ bool TTopicEditWindow::saveTopic() {
 bool TTopicEditWindow::writeForStore(bool close) {
     if (editor()->isModified())
         folder_.document().setModified();
-    if (inFolderFileName(textStoreName_))
+    // A text still in the folder file, or whose working file was deleted, is written.
+    if (inFolderFileName(textStoreName_) || !QFile::exists(fileName()))
         editor()->setModified(true);
     bool written = !editor()->isModified() || writeText();
     if (close && written && canClose())

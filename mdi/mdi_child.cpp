@@ -52,4 +52,13 @@ TMdiChild* mdiChildOf(QMdiSubWindow* window) {
     return window ? dynamic_cast<TMdiChild*>(window->widget()) : nullptr;
 }
 
+QString titleShown(const QWidget* window, bool shownMarker) {
+    QString title = window->windowTitle();
+    const QString marker = QStringLiteral("[*]");
+    if (window->isWindowModified() && title.endsWith(marker))
+        title.replace(title.size() - marker.size(), marker.size(),
+                      shownMarker ? QStringLiteral("*") : QString());
+    return title;
+}
+
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdint>
 #include <string_view>
@@ -85,5 +86,9 @@ private:
 
 // The child a sub-window holds, or null.
 TMdiChild* mdiChildOf(QMdiSubWindow* window);
+
+// A window's title as lists show it: a changed window's modified marker ("[*]" at the
+// end of its title) as "*" with shownMarker, else left out.
+QString titleShown(const QWidget* window, bool shownMarker = true);
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 // exit status and the files it leaves.
 
 #include "core/binary_io.h"
+#include "folder/recovery_record_keeper.h"
 #include "folder/topic_text_store.h"
 #include "platform/locked_file.h"
 #include "test_environment.h"
@@ -541,6 +542,37 @@ TEST_F(TarnCliTest, RecoverListsAndPutsBackTheTextsOfAKilledProgram) {
     EXPECT_EQ(tarn({"recover"}, {}, inBase).status, 1);
 }
 
+// tarn recover puts back an editor's unsaved text (its journal) as the topic's text, and a
+// recorded name that Add Topic would refuse under a sound one, so the folder still saves.
+TEST_F(TarnCliTest, RecoverTakesJournalsAndCheckedNames) {
+    const std::string base = makeScratchDirectory("tmp");
+    const std::string folder =
+        writeFolder("j.trn", FolderFileDescription().addTopic("A", "a\r\n").addTopic("B", "b\r\n"));
+    const std::string left = test::killedWhileEditing(
+        folder,
+        [](TFolderDocument& document) {
+            auto keeper = document.journalKeeper();
+            if (!keeper || !document.addTopicWithText(std::string(300, 'x'), "long\r\n"))
+                return false;
+            const std::string journal = keeper->newJournal({JournalSubject::Kind::topic, "A"});
+            keeper->queueJournal(journal, "a typed\nmore", 7, 7);
+            keeper->writeQueued();
+            return true;
+        },
+        base);
+    ASSERT_FALSE(left.empty());
+    auto inBase = [&] { ::setenv("TMPDIR", base.c_str(), 1); };
+    ToolRun listed = tarn({"recover", "--list"}, {}, inBase);
+    EXPECT_NE(listed.out.find("A (unsaved text in its editor)"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("recovered as \"" + std::string(247, 'x') + "\""), std::string::npos)
+        << listed.out;
+    ToolRun recovered = tarn({"recover", folder}, {}, inBase);
+    EXPECT_EQ(recovered.status, 0) << recovered.err;
+    EXPECT_EQ(tarn({"cat", folder, "A"}).out, "a typed\r\nmore\r\n");
+    EXPECT_EQ(tarn({"ls", folder}).out, "A\nB\n" + std::string(247, 'x') + "\n");
+    EXPECT_FALSE(exists(left));
+}
+
 // A folder in user order whose topics are listed in the order given.
 FolderFileDescription inUserOrder(const std::vector<std::pair<std::string, std::string>>& topics) {
     FolderFileDescription description;
@@ -643,10 +675,11 @@ TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
 }
 
 TEST_F(TarnCliTest, RenameWithJumpsChangesTheJumpsThatLeadToTheTopic) {
-    const std::string texts = "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
-    std::string folder = writeFolder(
-        "a.trn", inUserOrder({{"One", texts}, {"~~JumpTrn Link", "a.trn::Budget\r\n"},
-                              {"Budget", "[~JUMP Other]\r\n"}}));
+    const std::string texts =
+        "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
+    std::string folder = writeFolder("a.trn", inUserOrder({{"One", texts},
+                                                           {"~~JumpTrn Link", "a.trn::Budget\r\n"},
+                                                           {"Budget", "[~JUMP Other]\r\n"}}));
     // Without the flag the texts stay as they are.
     ASSERT_EQ(tarn({"rename", folder, "Budget", "Money"}).status, 0);
     EXPECT_EQ(tarn({"cat", folder, "One"}).out, texts);
