@@ -4,6 +4,7 @@
 #include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
 #include "folderwin/select_topic_dialog.h"
+#include "folderwin/transfer_dialogs.h"
 #include "qtservices/file_dialog.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
@@ -17,6 +18,7 @@ void installQtDialogService() {
         registerEditorDialogs();
         registerFileDialogs();
         registerTopicListDialogs();
+        registerTransferDialogs();
         registerRecoveryDialog();
         registerMoreWindowsDialog();
         dialogsRegistered = true;

@@ -36,6 +36,18 @@ const char* const usageText =
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
+    "  import FOLDER FILE... [--delimiter TEXT] [--join] [--append] [--whole]\n"
+    "                             imports text files as topics (the folder is created\n"
+    "                             when missing): each line beginning with TEXT is\n"
+    "                             followed by a topic's name, or with --whole each\n"
+    "                             file is one topic; --join joins lines into\n"
+    "                             paragraphs, --append adds a section to the topic\n"
+    "                             of the same name\n"
+    "  export FOLDER OUT [--delimiter TEXT] [--break COLUMN] [--no-names]\n"
+    "         [--blank-lines] [--dashes] [TOPIC ...]\n"
+    "                             writes the topics (all, or those named) to the text\n"
+    "                             file OUT, each after TEXT (default /**TOPIC**/) and\n"
+    "                             its name; an existing OUT is kept as OUT's .BAK\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -56,9 +68,10 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
-        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
+        {"ls", runList},       {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
+        {"add", runAdd},       {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
+        {"links", runLinks},   {"grep", runGrep}, {"recover", runRecover}, {"import", runImport},
+        {"export", runExport},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -92,6 +105,24 @@ int main(int argc, char** argv) {
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && (arg == "--delimiter" || arg == "--break")) {
+            if (i + 1 == argc) {
+                complain(arg + " needs a value");
+                return exitFailure;
+            }
+            (arg == "--delimiter" ? args.delimiter : args.breakColumn) = argv[++i];
+        } else if (!optionsEnded && arg == "--join") {
+            args.join = true;
+        } else if (!optionsEnded && arg == "--append") {
+            args.append = true;
+        } else if (!optionsEnded && arg == "--whole") {
+            args.whole = true;
+        } else if (!optionsEnded && arg == "--no-names") {
+            args.noNames = true;
+        } else if (!optionsEnded && arg == "--blank-lines") {
+            args.blankLines = true;
+        } else if (!optionsEnded && arg == "--dashes") {
+            args.dashes = true;
         } else if (!optionsEnded && arg == "--case") {
             args.caseSensitive = true;
         } else if (!optionsEnded && arg == "--names-only") {

@@ -1,6 +1,5 @@
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -11,6 +10,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
+#include "mdi/frame_services.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/private_message.h"
 
@@ -271,7 +271,7 @@ bool TFolderWindow::event(QEvent* event) {
     return PVMDIChild::event(event);
 }
 
-qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
+qintptr TFolderWindow::sendMessage(int message, quintptr wParam, qintptr lParam) {
     switch (message) {
     case deferredStartupMessage:
         if (openingPosted_) {
@@ -295,8 +295,10 @@ qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
     case setCaptionMessage:
         updateCaption();
         return 0;
+    case topicsDroppedMessage:
+        topicsDropped(wParam != 0, reinterpret_cast<const void*>(lParam));
+        return 0;
     default:
-        // Topic drops and file drops: their handling comes with drag and drop.
         return 0;
     }
 }
@@ -314,6 +316,11 @@ void TFolderWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton &&
         buttons_[4]->geometry().contains(event->position().toPoint())) {
         buttons_[4]->click();
+        return;
+    }
+    // The right button elsewhere on the window: the folder popup menu.
+    if (event->button() == Qt::RightButton && list_->itemCount() > 0) {
+        showPopupMenu(event->globalPosition().toPoint(), false);
         return;
     }
     PVMDIChild::mousePressEvent(event);
@@ -609,10 +616,6 @@ void TFolderWindow::listDoubleClicked() {
                                  -1);
     }
     openSelectedTopics(true);
-}
-
-void TFolderWindow::rightButtonPressed(QPoint) {
-    // The topic popup menu comes with drag and drop and the clipboard.
 }
 
 void TFolderWindow::topicsReordered() {

@@ -2,12 +2,12 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "mdi/frame_services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,8 +20,7 @@ namespace tarn {
 namespace {
 
 // Every command the folder window answers for. Those whose work comes with printing,
-// import and export, the folder options, the desktop and drag and drop reach the window
-// and do nothing yet.
+// the folder options and the desktop reach the window and do nothing yet.
 constexpr std::array folderCommands = {
     foldercmd::save,
     foldercmd::saveAs,
@@ -153,6 +152,24 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::showInViewer:
         this->showInViewer();
         return;
+    case foldercmd::importTopics:
+        importTopicsCommand();
+        break;
+    case foldercmd::importWholeFiles:
+        importWholeFilesCommand();
+        break;
+    case foldercmd::exportSelected:
+        exportCommand(true);
+        break;
+    case foldercmd::saveSelectedToText:
+        exportCommand(false);
+        break;
+    case foldercmd::copyContents:
+        copyContentsCommand();
+        break;
+    case foldercmd::pasteNewTopic:
+        addTopicCommand(true);
+        break;
     case foldercmd::selectAll:
         for (int i = 0; i < list_->itemCount(); ++i)
             list_->setItemSelected(i, true);
@@ -167,9 +184,8 @@ void TFolderWindow::runCommand(int id) {
         searchCommand(id);
         break;
     default:
-        // The rest of the commands on the selected topics; printing, import and export, the
-        // folder options, the desktop and the clipboard's topic contents are not part of
-        // the program yet.
+        // The rest of the commands on the selected topics; printing, the folder options and
+        // the desktop are not part of the program yet.
         selectedTopicsCommand(id);
         break;
     }
@@ -219,7 +235,7 @@ void TFolderWindow::topicCommand(const VTopic* key, int command) {
         break;
     }
     case foldercmd::exportSelected:
-        // Export comes with import and export of text files.
+        exportCommand(true);
         break;
     default:
         selectedTopicsCommand(command, key);

@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -51,6 +52,16 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
     setWindowTitle(QString::fromUtf8(request.title.data(), qsizetype(request.title.size())));
     if (edit)
         edit->setPlainText(bodyText(request));
+    if (auto wanted = request.fields.find(messageDefaultButtonField);
+        wanted != request.fields.end()) {
+        if (auto* button =
+                qobject_cast<QPushButton*>(findControl(this, std::stoi(wanted->second)))) {
+            for (QPushButton* other : findChildren<QPushButton*>())
+                other->setDefault(false);
+            button->setDefault(true);
+            button->setFocus();
+        }
+    }
 }
 
 void TMessageDialog::reject() {

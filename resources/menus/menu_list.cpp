@@ -4,10 +4,8 @@ namespace tarn {
 
 const std::vector<const MenuResource*>& menuResources() {
     static const std::vector<const MenuResource*> menus = {
-        &frameMenuResource(),
-        &textViewMenuResource(),
-        &orgDirMenuResource(),
-        &orgEditMenuResource(),
+        &frameMenuResource(),   &textViewMenuResource(), &orgDirMenuResource(),
+        &orgEditMenuResource(), &topicPopupResource(),   &folderPopupResource(),
     };
     return menus;
 }

@@ -15,6 +15,8 @@ const AcceleratorResource& textViewAccelerators();
 const MenuResource& orgDirMenuResource();
 const MenuResource& orgEditMenuResource();
 const AcceleratorResource& orgEditAccelerators();
+const MenuResource& topicPopupResource();
+const MenuResource& folderPopupResource();
 
 const std::vector<const MenuResource*>& menuResources();
 const std::vector<const AcceleratorResource*>& acceleratorResources();
