@@ -39,7 +39,7 @@ bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
         return false;
     std::unique_ptr<char[]> block(new char[scanBlock + 4]);
     std::size_t carried = 0;
-    bool wellFormed = true, beyondAscii = false, first = true, readable = true;
+    bool wellFormed = true, beyondAscii = false, first = true, readable = true, skipMark = false;
     long unfit = 0;
     for (;;) {
         const std::int64_t got = readFully(fd, block.get() + carried, scanBlock);
@@ -49,12 +49,18 @@ bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
         }
         std::string_view text(block.get(), carried + std::size_t(got));
         if (first) {
-            encoding.byteOrderMark = text.starts_with(byteOrderMark);
+            encoding.byteOrderMark = skipMark = text.starts_with(byteOrderMark);
             first = false;
         }
         const bool atEnd = got == 0 || std::size_t(got) < scanBlock;
         const std::size_t tail = atEnd ? 0 : openTail(text);
-        const std::string_view whole = text.substr(0, text.size() - tail);
+        std::string_view whole = text.substr(0, text.size() - tail);
+        // The byte-order mark is no character of the text.
+        if (skipMark) {
+            whole.remove_prefix(std::min(whole.size(), byteOrderMark.size()));
+            beyondAscii = true;
+            skipMark = false;
+        }
         if (!ascii(whole)) {
             beyondAscii = true;
             if (!isValidUtf8(whole)) {

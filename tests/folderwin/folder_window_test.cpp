@@ -2,7 +2,6 @@
 // answered by the scripted dialog service: a new user's first folder from start to
 // reopening, the topic commands and their edge cases, menu states, and the editors'
 // naming, saving, closing, browsing and drops.
-#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -17,6 +16,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
