@@ -42,7 +42,7 @@ const char* const usageText =
     "                             followed by a topic's name, or with --whole each\n"
     "                             file is one topic; --join joins lines into\n"
     "                             paragraphs, --append adds a section to the topic\n"
-    "                             of the same name\n"
+    "                             of the same name; a new folder keeps the file's order\n"
     "  export FOLDER OUT [--delimiter TEXT] [--break COLUMN] [--no-names]\n"
     "         [--blank-lines] [--dashes] [TOPIC ...]\n"
     "                             writes the topics (all, or those named) to the text\n"

@@ -25,6 +25,9 @@ std::unique_ptr<TFolderDocument> openOrCreate(const std::string& path, bool& cre
         return openFolder(path, FileAccess::readWrite);
     auto folder = std::make_unique<TFolderDocument>();
     folder->openFolderDocument();
+    // A folder made by an import keeps the topics in the order of the file.
+    folder->header().userOrder = 1;
+    folder->topics().setUserOrder(true);
     return folder;
 }
 

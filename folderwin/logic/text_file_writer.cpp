@@ -2,6 +2,7 @@
 
 #include "platform/posix_io.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,21 @@ int widthAfter(char c, int width, int tabSize) {
     return c == '\r' ? width : width + 1;
 }
 
+// Every LF follows a CR and every CR comes before an LF.
+bool crLfLinesOnly(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+         ++p)
+        if (p == begin || p[-1] != '\r')
+            return false;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p)));
+         ++p)
+        if (p + 1 == end || p[1] != '\n')
+            return false;
+    return true;
+}
+
 } // namespace
 
 int displayWidth(std::string_view text, int tabSize) {
@@ -37,15 +53,34 @@ TTextFileWriter::~TTextFileWriter() {
 bool TTextFileWriter::open(const std::string& name, bool append) {
     close();
     failed_ = false;
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
     fd_ = ::open(name.c_str(), flags, 0600);
     if (fd_ < 0)
         return false;
     struct stat st {};
     sizeAtOpen_ = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+    // Only a file with contents is emptied: the file system writes an emptied file out
+    // when it is closed, which would cost a disk write for each new working file.
+    if (!append && sizeAtOpen_ > 0) {
+        if (::ftruncate(fd_, 0) != 0) {
+            close();
+            return false;
+        }
+        sizeAtOpen_ = 0;
+    }
     name_ = name;
     buffer_.reserve(bufferLimit);
     return true;
+}
+
+void TTextFileWriter::open(LockedFile&& created) {
+    close();
+    failed_ = false;
+    created_ = std::move(created);
+    fd_ = created_.isOpen() ? created_.fd() : -1;
+    name_ = created_.path();
+    sizeAtOpen_ = 0;
+    buffer_.reserve(bufferLimit);
 }
 
 bool TTextFileWriter::flush() {
@@ -59,8 +94,12 @@ bool TTextFileWriter::close() {
     if (fd_ < 0)
         return !failed_;
     flush();
-    if (::close(fd_) != 0)
+    if (created_.isOpen()) {
+        if (!created_.close())
+            failed_ = true;
+    } else if (::close(fd_) != 0) {
         failed_ = true;
+    }
     fd_ = -1;
     return !failed_;
 }
@@ -80,6 +119,24 @@ void TTextFileWriter::put(std::string_view bytes) {
     buffer_.append(bytes);
     if (buffer_.size() >= bufferLimit)
         flush();
+}
+
+void TTextFileWriter::writeText(std::string_view text) {
+    // Without breaking, a text of CR LF lines is written as it is, in one piece.
+    if (column <= 0) {
+        if (crLfLinesOnly(text)) {
+            put(text);
+            if (!text.empty() && text.back() != '\n')
+                putLineEnd();
+            return;
+        }
+    }
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        writeLine(text.substr(0, end));
+        text.remove_prefix(end);
+    }
 }
 
 void TTextFileWriter::writeLine(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/locked_file.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ public:
     // With append and an existing file, opens it for writing at its end; otherwise
     // creates or empties it. False on failure.
     bool open(const std::string& name, bool append);
+    // Writes into a file just created and opened (an empty working file), which the
+    // writer closes.
+    void open(LockedFile&& created);
     // Writes what is buffered and closes the file; false when any write came up short.
     bool close();
     // Cuts the file back to its size at opening (an append that must not stay half
@@ -29,6 +34,8 @@ public:
     // is below it, the line is written as it is, ending in CR LF; otherwise it is broken
     // into pieces at blanks (or inside a word that is longer than the column).
     void writeLine(std::string_view text);
+    // A whole text line by line, as writeLine would write each of its lines.
+    void writeText(std::string_view text);
 
     bool failed() const { return failed_; }
     std::int64_t sizeAtOpening() const { return sizeAtOpen_; }
@@ -42,6 +49,7 @@ private:
     bool flush();
 
     int fd_ = -1;
+    LockedFile created_;
     std::int64_t sizeAtOpen_ = 0;
     std::string name_;
     std::string buffer_;

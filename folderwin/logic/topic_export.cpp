@@ -17,7 +17,6 @@ constexpr int textCannotWrite = 28;
 constexpr int textExportTitle = 72;
 constexpr int textExists = 73;
 constexpr int textText = 376;
-constexpr std::size_t exportLineSize = 65535;
 constexpr std::size_t exportFileField = 80;
 
 } // namespace
@@ -57,7 +56,7 @@ bool writeExport(TFolderDocument& folder, const std::vector<const VTopic*>& topi
     writer.column = options.column();
     const int tab = folder.header().tabSize;
     writer.tabSize = tab >= 1 && tab <= 16 ? tab : 8;
-    std::unique_ptr<char[]> line(new char[exportLineSize]);
+    TFolderTextSequence texts(folder.folderFile(), folder.fileName());
     bool ok = true;
     for (const VTopic* topic : topics) {
         if (!topic || !topic->info)
@@ -77,17 +76,12 @@ bool writeExport(TFolderDocument& folder, const std::vector<const VTopic*>& topi
                 writer.writeLine("\r\n");
             writer.column = options.column();
         }
-        auto reader = TTopicTextReader::open(*topic->info, folder.folderFile(), folder.fileName());
-        if (!reader) {
-            ok = false;
+        std::string_view text;
+        if (!texts.view(*topic->info, text)) {
+            ok = false; // the reader has shown its message
             break;
         }
-        while (std::size_t n = reader->readLine(line.get(), exportLineSize, false))
-            writer.writeLine(std::string_view(line.get(), n));
-        if (reader->failed()) {
-            ok = false;
-            break;
-        }
+        writer.writeText(text);
         if (writer.failed())
             break;
     }

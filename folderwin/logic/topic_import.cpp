@@ -257,18 +257,16 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
         TTextFileWriter writer;
         if (append) {
             store = topics_.infoOf(name)->textStoreName();
+            if (!writer.open(store, true)) {
+                errorBox(loadText(textCannotCreateTemporary), store.c_str());
+                return Section::stop;
+            }
         } else {
             LockedFile created;
             store = folder_.workingDirectory().createWorkingFile(created);
             if (store.empty())
-                return Section::stop;
-            created.close();
-        }
-        if (!writer.open(store, append)) {
-            errorBox(loadText(textCannotCreateTemporary), store.c_str());
-            if (!append)
-                ::unlink(store.c_str());
-            return Section::stop;
+                return Section::stop; // message 3 has been shown
+            writer.open(std::move(created));
         }
         bool wroteAny = false;
         const Copied copied = copyLines(writer, std::size_t(writer.sizeAtOpening()), wroteAny);
