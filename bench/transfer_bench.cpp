@@ -1,7 +1,7 @@
 // Measures the import of a delimited text file of about 50 MB (10,000 topics) into a new
 // folder that is then saved (each topic's text goes to a working file of its own first,
-// as the text store keeps texts, so the import creates 10,000 files), and the export of that folder back to a text file, against
-// a flushed copy of the text file measured in the same run:
+// as the text store keeps texts, so the import creates 10,000 files), and the export of that folder
+// back to a text file, against a flushed copy of the text file measured in the same run:
 //   import and save  vs. copying the file (flushed)   <= 3.0
 //   export           vs. copying the file (flushed)   <= 2.0
 //   memory of the import and save beyond the start    <= 2 x the file's size

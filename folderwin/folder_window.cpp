@@ -15,6 +15,7 @@
 #include "qtservices/private_message.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -296,7 +297,9 @@ qintptr TFolderWindow::sendMessage(int message, quintptr wParam, qintptr lParam)
         updateCaption();
         return 0;
     case topicsDroppedMessage:
-        topicsDropped(wParam != 0, reinterpret_cast<const void*>(lParam));
+        dropTopics(wParam != 0,
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier),
+                   reinterpret_cast<const void*>(lParam));
         return 0;
     default:
         return 0;

@@ -169,7 +169,8 @@ public:
     // Drag and drop and the clipboard (folder_window_drop.cpp, folder_window_clipboard.cpp):
     // topics dropped from a topic list (WM_USER+50), files dropped from a file manager,
     // Copy Topic Contents (24321) and the popup menus.
-    void topicsDropped(bool shift, const void* sourceList);
+    // ctrl: Ctrl was held at the drop (the topic-drop message asks the keyboard).
+    void dropTopics(bool shift, bool ctrl, const void* sourceList);
     void dropFiles(const QStringList& paths, bool ctrl);
     void copyContentsCommand();
     bool saveAsCommand();

@@ -92,7 +92,7 @@ void activateAgain(const QPointer<QWidget>& widget) {
 
 // ---- Topics dropped from another folder's list ----
 
-void TFolderWindow::topicsDropped(bool shift, const void* sourceList) {
+void TFolderWindow::dropTopics(bool shift, bool ctrl, const void* sourceList) {
     if (!allowsChanges())
         return;
     TFolderWindow* source = ownerOfList(sourceList);
@@ -102,7 +102,6 @@ void TFolderWindow::topicsDropped(bool shift, const void* sourceList) {
     if (selected.empty())
         return;
     const QPointer<QWidget> wasActive = activeChildWidget(*this);
-    const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     // Texts open in the source's editors go to its store first, so that the copies get
     // what the user sees.
     if (!source->handInEditorTexts())

@@ -2,7 +2,6 @@
 // topics, and switching the list's order.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -14,6 +13,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QGuiApplication>

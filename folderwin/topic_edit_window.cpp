@@ -1,6 +1,5 @@
 #include "folderwin/topic_edit_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -15,6 +14,7 @@
 #include "jumps/jump_chain.h"
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
