@@ -3,6 +3,7 @@
 #include "app/more_windows_dialog.h"
 #include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
+#include "folderwin/jumps_to_topic_dialog.h"
 #include "folderwin/select_topic_dialog.h"
 #include "folderwin/transfer_dialogs.h"
 #include "qtservices/file_dialog.h"
@@ -19,6 +20,7 @@ void installQtDialogService() {
         registerFileDialogs();
         registerTopicListDialogs();
         registerTransferDialogs();
+        registerJumpsToTopicDialog();
         registerRecoveryDialog();
         registerMoreWindowsDialog();
         dialogsRegistered = true;

@@ -29,6 +29,7 @@ struct Arguments {
     bool noNames = false;                   // export --no-names
     bool blankLines = false;                // export --blank-lines
     bool dashes = false;                    // export --dashes
+    bool withJumps = false;             // rename --with-jumps
 };
 
 // Exit codes of the tool.
