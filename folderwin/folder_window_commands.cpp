@@ -84,8 +84,12 @@ CommandState TFolderWindow::commandState(int id) const {
     facts.listFontSize = document_->header().listFontSize;
     facts.hScroll = list_->hScrollEnabled();
     facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    // Asking the clipboard is a round trip to the display server: only for the item that
+    // depends on it, not for every selection change.
+    if (id == foldercmd::pasteNewTopic) {
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    }
     facts.jumpChainEmpty = !frameServices().jumpChainEmpty || frameServices().jumpChainEmpty();
     if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
         return {state->enabled, state->checked};
