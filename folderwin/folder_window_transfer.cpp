@@ -104,6 +104,8 @@ private:
 };
 
 void TFolderWindow::finishImport() {
+    // The list lays its new items out now, so that the selected one can be shown.
+    list_->doItemsLayout();
     const int selected = list_->firstSelected();
     if (selected >= 0)
         list_->selectOnlyAndShow(selected);

@@ -26,12 +26,10 @@ int widthAfter(char c, int width, int tabSize) {
 bool crLfLinesOnly(std::string_view text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
-         ++p)
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
         if (p == begin || p[-1] != '\r')
             return false;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p)));
-         ++p)
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
         if (p + 1 == end || p[1] != '\n')
             return false;
     return true;
