@@ -64,16 +64,6 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-QStringList localFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    return paths;
-}
-
 // The MDI child that is active now, to be activated again after a drop.
 QPointer<QWidget> activeChildWidget(TMdiChild& child) {
     QMdiSubWindow* window = child.subWindow();
@@ -375,21 +365,21 @@ void TFolderWindow::dropFiles(const QStringList& paths, bool ctrl) {
 }
 
 void TFolderWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptingFiles_ && !localFiles(event->mimeData()).isEmpty())
+    if (acceptingFiles_ && !droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TFolderWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptingFiles_ && !localFiles(event->mimeData()).isEmpty())
+    if (acceptingFiles_ && !droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TFolderWindow::dropEvent(QDropEvent* event) {
-    const QStringList paths = localFiles(event->mimeData());
+    const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();
         return;

@@ -10,6 +10,8 @@
 #include "folderwin/logic/text_file_writer.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarn {
@@ -54,6 +56,19 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// An empty file counts as ending with a line break.
+bool endsWithLineBreak(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
+        last = '\n';
+    ::close(fd);
+    return last == '\n';
 }
 
 std::string shownPath(const std::string& path) {
@@ -261,6 +276,9 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
                 errorBox(loadText(textCannotCreateTemporary), store.c_str());
                 return Section::stop;
             }
+            // Appended lines begin a line of their own.
+            if (!endsWithLineBreak(store))
+                writer.writeLine("\r\n");
         } else {
             LockedFile created;
             store = folder_.workingDirectory().createWorkingFile(created);

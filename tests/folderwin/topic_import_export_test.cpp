@@ -84,6 +84,11 @@ TEST_F(TopicImportTest, DuplicateSectionsBecomePartsOrAreAppended) {
         importDelimited(file("more.txt", "/**TOPIC**/\r\nPLAN\r\nthree\r\n"), delimited(true)));
     EXPECT_EQ(textOf("plan (Part 002.00)"), "two\r\nthree\r\n");
     EXPECT_EQ(names().size(), 4u);
+    // A text without a final line break gets one before the appended lines.
+    ASSERT_TRUE(folder.addTopicWithText("Loose", "no break"));
+    ASSERT_TRUE(
+        importDelimited(file("loose.txt", "/**TOPIC**/\r\nLoose\r\nmore\r\n"), delimited(true)));
+    EXPECT_EQ(textOf("Loose"), "no break\r\nmore\r\n");
 }
 
 TEST_F(TopicImportTest, LongSectionsContinueInNumberedParts) {
