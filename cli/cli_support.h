@@ -94,5 +94,6 @@ int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
 int runImport(const Arguments& args);
 int runExport(const Arguments& args);
+int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

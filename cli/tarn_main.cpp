@@ -51,6 +51,9 @@ const char* const usageText =
     "                             writes the topics (all, or those named) to the text\n"
     "                             file OUT, each after TEXT (default /**TOPIC**/) and\n"
     "                             its name; an existing OUT is kept as OUT's .BAK\n"
+    "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
+    "                             items with their command numbers, separators (----),\n"
+    "                             column breaks (== column N ==) and submenus\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -71,10 +74,10 @@ Command findCommand(const std::string& name) {
         const char* name;
         Command run;
     } commands[] = {
-        {"ls", runList},       {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
-        {"add", runAdd},       {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks},   {"grep", runGrep}, {"recover", runRecover}, {"import", runImport},
-        {"export", runExport},
+        {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
+        {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"menu", runMenu},
+        {"import", runImport}, {"export", runExport},
     };
     for (const auto& command : commands)
         if (name == command.name)

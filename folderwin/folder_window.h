@@ -223,6 +223,7 @@ public:
     void topicsReordered() override;
     void selectionChanged() override;
     void filesDropped(const QStringList& paths) override;
+    void showHelp(int context) override;
 
     // TFolderFileObserver
     void processPendingEvents() override;

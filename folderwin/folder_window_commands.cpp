@@ -33,6 +33,7 @@ constexpr std::array folderCommands = {
     foldercmd::close,
     foldercmd::printList,
     foldercmd::saveSelectedToText,
+    foldercmd::goBackOnJumpChain,
     foldercmd::showInViewer,
     foldercmd::forceWordWrap,
     foldercmd::selectAll,
@@ -175,6 +176,11 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::pasteNewTopic:
         addTopicCommand(true);
         break;
+    case foldercmd::goBackOnJumpChain:
+        // The frame's Go Back, offered only where this folder's menu rule allows it.
+        if (commandState(id).enabled && frameServices().goBack)
+            frameServices().goBack();
+        return;
     case foldercmd::selectAll:
         for (int i = 0; i < list_->itemCount(); ++i)
             list_->setItemSelected(i, true);

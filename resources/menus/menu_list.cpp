@@ -6,6 +6,7 @@ const std::vector<const MenuResource*>& menuResources() {
     static const std::vector<const MenuResource*> menus = {
         &frameMenuResource(),   &textViewMenuResource(), &orgDirMenuResource(),
         &orgEditMenuResource(), &topicPopupResource(),   &folderPopupResource(),
+        &toolPopupResource(),   &toolEditPopupResource(),
     };
     return menus;
 }
