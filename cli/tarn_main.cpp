@@ -44,6 +44,18 @@ const char* const usageText =
     "                             selection and icon place\n"
     "  state [FILE]               what the program state file holds: version, options,\n"
     "                             the windows to restore and the recent files\n"
+    "  import FOLDER FILE... [--delimiter TEXT] [--join] [--append] [--whole]\n"
+    "                             imports text files as topics (the folder is created\n"
+    "                             when missing): each line beginning with TEXT is\n"
+    "                             followed by a topic's name, or with --whole each\n"
+    "                             file is one topic; --join joins lines into\n"
+    "                             paragraphs, --append adds a section to the topic\n"
+    "                             of the same name; a new folder keeps the file's order\n"
+    "  export FOLDER OUT [--delimiter TEXT] [--break COLUMN] [--no-names]\n"
+    "         [--blank-lines] [--dashes] [TOPIC ...]\n"
+    "                             writes the topics (all, or those named) to the text\n"
+    "                             file OUT, each after TEXT (default /**TOPIC**/) and\n"
+    "                             its name; an existing OUT is kept as OUT's .BAK\n"
     "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
     "                             items with their command numbers, separators (----),\n"
     "                             column breaks (== column N ==) and submenus\n"
@@ -72,7 +84,8 @@ Command findCommand(const std::string& name) {
         {"check", runCheck},     {"add", runAdd},         {"rm", runRemove},
         {"rename", runRename},   {"convert", runConvert}, {"links", runLinks},
         {"grep", runGrep},       {"recover", runRecover}, {"menu", runMenu},
-        {"desktop", runDesktop}, {"state", runState},
+        {"desktop", runDesktop}, {"state", runState},     {"import", runImport},
+        {"export", runExport},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -106,6 +119,24 @@ int main(int argc, char** argv) {
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && (arg == "--delimiter" || arg == "--break")) {
+            if (i + 1 == argc) {
+                complain(arg + " needs a value");
+                return exitFailure;
+            }
+            (arg == "--delimiter" ? args.delimiter : args.breakColumn) = argv[++i];
+        } else if (!optionsEnded && arg == "--join") {
+            args.join = true;
+        } else if (!optionsEnded && arg == "--append") {
+            args.append = true;
+        } else if (!optionsEnded && arg == "--whole") {
+            args.whole = true;
+        } else if (!optionsEnded && arg == "--no-names") {
+            args.noNames = true;
+        } else if (!optionsEnded && arg == "--blank-lines") {
+            args.blankLines = true;
+        } else if (!optionsEnded && arg == "--dashes") {
+            args.dashes = true;
         } else if (!optionsEnded && arg == "--with-jumps") {
             args.withJumps = true;
         } else if (!optionsEnded && arg == "--case") {

@@ -19,6 +19,7 @@
 #include "qtservices/private_message.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -283,7 +284,7 @@ bool TFolderWindow::event(QEvent* event) {
     return PVMDIChild::event(event);
 }
 
-qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
+qintptr TFolderWindow::sendMessage(int message, quintptr wParam, qintptr lParam) {
     switch (message) {
     case deferredStartupMessage:
         if (openingPosted_) {
@@ -307,8 +308,12 @@ qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
     case setCaptionMessage:
         updateCaption();
         return 0;
+    case topicsDroppedMessage:
+        dropTopics(wParam != 0,
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier),
+                   reinterpret_cast<const void*>(lParam));
+        return 0;
     default:
-        // Topic drops and file drops: their handling comes with drag and drop.
         return 0;
     }
 }
@@ -326,6 +331,11 @@ void TFolderWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton &&
         buttons_[4]->geometry().contains(event->position().toPoint())) {
         buttons_[4]->click();
+        return;
+    }
+    // The right button elsewhere on the window: the folder popup menu.
+    if (event->button() == Qt::RightButton && list_->itemCount() > 0) {
+        showPopupMenu(event->globalPosition().toPoint(), false);
         return;
     }
     PVMDIChild::mousePressEvent(event);
@@ -622,10 +632,6 @@ void TFolderWindow::listDoubleClicked() {
                                  -1);
     }
     openSelectedTopics(true);
-}
-
-void TFolderWindow::rightButtonPressed(QPoint) {
-    // The topic popup menu comes with drag and drop and the clipboard.
 }
 
 void TFolderWindow::topicsReordered() {

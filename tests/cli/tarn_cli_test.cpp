@@ -737,6 +737,51 @@ TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
     }
 }
 
+TEST_F(TarnCliTest, ImportAndExportRunTheProgramsTransfer) {
+    const std::string text = "/**TOPIC**/\r\nZeta\r\nlast\r\n/**TOPIC**/\r\nAlpha\r\n"
+                             "alpha beta gamma\r\n";
+    writeFile(pathOf("in.txt"), text);
+    const std::string folder = pathOf("imported.trn");
+    // A delimited import needs its delimiter line (text 180).
+    ToolRun refused = tarn({"import", folder, pathOf("in.txt")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("You must enter a delimiter line."), std::string::npos);
+    EXPECT_FALSE(exists(folder));
+    ASSERT_EQ(tarn({"import", folder, pathOf("in.txt"), "--delimiter", "/**TOPIC**/"}).status, 0);
+    // A new folder keeps the file's order; the export gives the file back.
+    EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\n");
+    ASSERT_EQ(tarn({"export", folder, pathOf("out.txt")}).status, 0);
+    EXPECT_EQ(fileBytes(pathOf("out.txt")), text);
+    // Over an existing file only with --yes; the old one stays as the BAK file.
+    EXPECT_EQ(tarn({"export", folder, pathOf("out.txt"), "Alpha"}).status, 1);
+    ASSERT_EQ(tarn({"--yes", "export", folder, pathOf("out.txt"), "--no-names", "--break", "10",
+                    "Alpha"})
+                  .status,
+              0);
+    EXPECT_EQ(fileBytes(pathOf("out.txt")), "alpha beta\r\ngamma\r\n");
+    EXPECT_EQ(fileBytes(pathOf("out.BAK")), text);
+    EXPECT_NE(tarn({"export", folder, pathOf("x.txt"), "--break", "0"}).err.find(
+                  "Invalid value for break column 0"),
+              std::string::npos);
+    EXPECT_TRUE(exists(pathOf("imported.tbk")));
+
+    // Whole files, appended sections and a binary file.
+    writeFile(pathOf("whole.txt"), "one\ntwo\n");
+    ASSERT_EQ(tarn({"import", folder, "--whole", "--join", pathOf("whole.txt")}).status, 0);
+    EXPECT_EQ(tarn({"cat", folder, "Copy of whole.txt"}).out, "one two\r\n");
+    writeFile(pathOf("more.txt"), "/**TOPIC**/\r\nzeta\r\nmore\r\n");
+    ASSERT_EQ(tarn({"import", folder, pathOf("more.txt"), "--delimiter", "/**TOPIC**/",
+                    "--append"})
+                  .status,
+              0);
+    EXPECT_EQ(tarn({"cat", folder, "Zeta"}).out, "last\r\nmore\r\n");
+    writeFile(pathOf("binary.dat"), std::string("/**TOPIC**/\r\nB\r\n\0\1", 18));
+    ToolRun binary = tarn({"import", folder, pathOf("binary.dat"), "--delimiter", "/**TOPIC**/"});
+    EXPECT_EQ(binary.status, 1);
+    EXPECT_NE(binary.err.find("does not look like a text file."), std::string::npos);
+    EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\nCopy of whole.txt\n");
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);
