@@ -1,5 +1,7 @@
 #include "app/instance_client.h"
 
+#include "app/dde_command.h"
+
 #include <QLocalSocket>
 
 namespace tarn {
@@ -31,7 +33,7 @@ std::vector<std::string> forwardingCommands(const std::string& commandLine,
         target = directory + target;
     }
     if (!prefix.empty() || separator != std::string::npos)
-        commands.push_back("OpnTopic(\"" + prefix + target + "\")");
+        commands.push_back("OpnTopic(\"" + prefix + commandLineTarget(target) + "\")");
     else
         commands.push_back("OpenFile(\"" + target + "\")");
     return commands;

@@ -4,6 +4,7 @@
 
 #include "app/dde_command.h"
 #include "mdi/frame_services.h"
+#include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 namespace tarn {
@@ -51,6 +53,30 @@ std::string openTextSearch(const std::string& topic) {
     return std::string(text);
 }
 
+// Folders written elsewhere separate relative paths with "\" (sub\other.trn): a name that
+// does not resolve as written is tried with "/" for each "\".
+bool resolveWithSlashes(std::string& file) {
+    if (file.find('\\') == std::string::npos)
+        return false;
+    std::string slashed = file;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (!resolvePath(slashed))
+        return false;
+    file = slashed;
+    return true;
+}
+
+// The caret a command line or an OpnTopic request sets holds for that request only.
+struct CaretForOneRequest {
+    explicit CaretForOneRequest(int caret) {
+        if (caret != -1)
+            caretPositionToApply = std::int16_t(caret);
+    }
+    ~CaretForOneRequest() { caretPositionToApply = -1; }
+    CaretForOneRequest(const CaretForOneRequest&) = delete;
+    CaretForOneRequest& operator=(const CaretForOneRequest&) = delete;
+};
+
 } // namespace
 
 bool TOrganizerFrame::windowLimitAllows() {
@@ -67,21 +93,22 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
     const std::string searchText = openTextSearch(topic);
     bringForward();
     std::string path = requested.substr(0, maxPathLength);
-    const bool url = isUrl(path);
-    if (!url) {
-        if (!toShortPath(path)) {
-            errorBox(loadText(textCannotOpen), "", path.c_str());
-            return false;
-        }
-        path = qualifyPath(path);
-        if (path.empty())
-            return false;
-        if (!enterDirectoryOf(path)) {
-            errorBox(loadText(textCannotAccessPath), path.c_str());
-            return false;
-        }
+    // An address always goes to the desktop's opener, never into a window of its own.
+    if (isUrl(path))
+        return openShellDocument(path);
+    if (!toShortPath(path)) {
+        errorBox(loadText(textCannotOpen), "", path.c_str());
+        return false;
     }
-    if (!url && isFolderFileName(path)) {
+    // Every document enters in one form, so that one file has one window.
+    path = normalisedPath(qualifyPath(path));
+    if (path.empty())
+        return false;
+    if (!enterDirectoryOf(path)) {
+        errorBox(loadText(textCannotAccessPath), path.c_str());
+        return false;
+    }
+    if (isFolderFileName(path)) {
         if (TFolderWindow* open = folderWindowFor(path)) {
             activateChild(open);
             if (!topic.empty())
@@ -92,10 +119,8 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
     }
     if (shellOpenOthers && !asksForTextWindow(topic))
         return openShellDocument(path);
-    const QString title = QString::fromStdString(displayPath(path));
-    if (TMdiChild* open = findChildByTitle(title, textWindowKind)) {
-        activateChild(open);
-        auto* window = static_cast<TTextViewWindow*>(open);
+    if (TTextViewWindow* window = textWindowFor(path)) {
+        activateChild(window);
         if (caretPositionToApply != -1) {
             window->editor()->setSelection(caretPositionToApply, caretPositionToApply);
             caretPositionToApply = -1;
@@ -133,7 +158,7 @@ bool TOrganizerFrame::openShellDocument(const std::string& path) {
 }
 
 bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::string& base) {
-    if (target.empty() || target.size() >= jumpTargetLimit) {
+    if (target.empty() || characterCount(target) >= jumpTargetLimit) {
         errorBox("%s", loadText(textInvalidJump));
         return false;
     }
@@ -145,7 +170,7 @@ bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::strin
     // current one.
     if (!file.empty() && file[0] != '/' && !isUrl(file) && !base.empty() && !enterDirectoryOf(base))
         return false;
-    if (isUrl(file) || resolvePath(file))
+    if (isUrl(file) || resolvePath(file) || resolveWithSlashes(file))
         return openDocument(file, topic, 0, true);
     errorBox("%s", loadText(textJumpFileMissing));
     return false;
@@ -164,11 +189,11 @@ CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
     case DdeCommand::Kind::openFile:
         openDocument(command.argument, {}, 0, false);
         return CommandReply::acknowledged;
-    case DdeCommand::Kind::openTopic:
-        if (command.caret != -1)
-            caretPositionToApply = std::int16_t(command.caret);
+    case DdeCommand::Kind::openTopic: {
+        const CaretForOneRequest caret(command.caret);
         openJumpTarget(command.argument, {});
         return CommandReply::acknowledged;
+    }
     default:
         return CommandReply::notProcessed;
     }
@@ -177,15 +202,16 @@ CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
 void TOrganizerFrame::processCommandLine() {
     int caret = -1;
     std::string target = takeCaretPrefix(commandLine_, &caret);
-    if (caret != -1)
-        caretPositionToApply = std::int16_t(caret);
-    target = target.substr(0, maxPathLength);
+    target = commandLineTarget(std::string(characterPrefix(target, maxPathLength)));
     std::string file = target.substr(0, target.find("::"));
     if (!resolvePath(file)) {
         errorBox(loadText(textCannotOpen), "", target.c_str());
         return;
     }
-    openJumpTarget(target, {});
+    {
+        const CaretForOneRequest request(caret);
+        openJumpTarget(target, {});
+    }
     flushAllMessages();
     const int entries = desktopHooks().restoredEntryCount ? desktopHooks().restoredEntryCount() : 0;
     const bool onlyOpenFile =
@@ -198,18 +224,26 @@ void TOrganizerFrame::processCommandLine() {
 }
 
 TFolderWindow* TOrganizerFrame::folderWindowFor(const std::string& path) const {
-    void* window = openFolders().find(path);
+    void* window = openFolders().findFile(path);
     for (TMdiChild* child : childrenOfKind(folderWindowKind))
         if (child == static_cast<TMdiChild*>(static_cast<TFolderWindow*>(window)))
             return static_cast<TFolderWindow*>(child);
     return nullptr;
 }
 
+TTextViewWindow* TOrganizerFrame::textWindowFor(const std::string& path) const {
+    for (TMdiChild* child : childrenOfKind(textWindowKind)) {
+        auto* window = static_cast<TTextViewWindow*>(child);
+        if (!window->fileName().isEmpty() && sameFile(window->fileName().toStdString(), path))
+            return window;
+    }
+    return nullptr;
+}
+
 std::string TOrganizerFrame::makeWorkingDirectory() {
-    if (!ensureTempRoot())
-        return {};
-    std::string name = tempRoot_ + "/NTWORKXXXXXX";
-    if (makeUniqueName(name, UniqueNameKind::directory))
+    const bool rootMade = ensureTempRoot();
+    std::string name = (rootMade ? tempRoot_ : failedTempRoot_) + "/NTWORKXXXXXX";
+    if (rootMade && makeUniqueName(name, UniqueNameKind::directory))
         return name;
     errorBox(loadText(textCannotCreateTemporary), name.c_str());
     close();

@@ -315,7 +315,7 @@ bool TOrganizerFrameBase::closeAllOfKind(int kind) {
 TMdiChild* TOrganizerFrameBase::findChildByTitle(const QString& title, int kind) const {
     const QString wanted = title.left(255);
     for (TMdiChild* child : childrenOfKind(kind))
-        if (child->childWidget()->windowTitle().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (child->childWidget()->windowTitle() == wanted)
             return child;
     return nullptr;
 }

@@ -15,6 +15,10 @@ std::string settingsDirectory();
 // else the build tree's data directory.
 std::string dataDirectory();
 
+// True when the running executable is an installed copy: its shipped files lie in
+// <executable dir>/../share/tarnfolders. A program run from its build tree is not one.
+bool runsInstalled();
+
 // The running executable's absolute path (empty when it cannot be read) and directory.
 std::string executablePath();
 std::string executableDirectory();
