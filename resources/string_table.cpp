@@ -250,6 +250,7 @@ constexpr StringEntry stringTable[] = {
         {934, "Find my HelpTopic definition for this topic"},
         {936, "Close all topics"},
         {938, "Exit the program"},
+        {1180, "No jump statement can lead to '%s': it ends with a backslash, which a statement would read as part of its closing bracket."},
 };
 // clang-format on
 
