@@ -72,6 +72,29 @@ TEST(HtmlLinkText, NamesTheFileTwice) {
               u"<A HREF=\"/web/page.htm\">Type your linking text to /web/page.htm here</A>"_qs);
 }
 
+// Positions count a character outside the Basic Multilingual Plane once, as the editor's
+// caret does; the text holds it as two UTF-16 units.
+TEST(FindHtmlLinkAtCaret, CountsPositionsAsTheEditorDoes) {
+    const QString emoji = u"\U0001F600"_qs;
+    const QString text = emoji + emoji + emoji + u" <a href=\"b.htm\">x</a>"_qs;
+    // Three emoji and ` <a href="` are 13 characters: the caret 13 stands on the "b".
+    for (int caret : {13, 14, 17}) {
+        auto value = FindHtmlLinkAtCaret(text, caret);
+        ASSERT_TRUE(value) << caret;
+        EXPECT_EQ(*value, u"b.htm"_qs) << caret;
+    }
+    EXPECT_FALSE(FindHtmlLinkAtCaret(text, 2)) << "inside the emoji run, before any quote";
+    // The 517-character value limit counts characters too.
+    QString longValue;
+    for (int i = 0; i < 517; ++i)
+        longValue += emoji;
+    const QString atLimit = u"<a href=\""_qs + longValue + u"\">"_qs;
+    // The value starts at character 9; the caret stands near its end, so that the closing
+    // quote lies within the characters read past it.
+    EXPECT_TRUE(FindHtmlLinkAtCaret(atLimit, 520));
+    EXPECT_FALSE(FindHtmlLinkAtCaret(u"<a href=\""_qs + longValue + emoji + u"\">"_qs, 521));
+}
+
 TEST(LineSelection, ADoubleClickAtALinesStartSelectsTheLine) {
     const QString text = u"first line\r\nsecond\r\n\r\nlast"_qs;
     const struct {
@@ -89,6 +112,24 @@ TEST(LineSelection, ADoubleClickAtALinesStartSelectsTheLine) {
     };
     for (const auto& c : cases) {
         auto selection = lineSelectionAtCaret(text, c.caret);
+        ASSERT_EQ(bool(selection), c.selects) << c.caret;
+        if (selection) {
+            EXPECT_EQ(selection->first, c.start) << c.caret;
+            EXPECT_EQ(selection->second, c.end) << c.caret;
+        }
+    }
+    // Lines after characters outside the BMP: each counts once.
+    const QString emoji = u"\U0001F600"_qs;
+    const QString wide = emoji + emoji + u"\r\n"_qs + emoji + u"ab\r\nz"_qs;
+    const struct {
+        int caret;
+        bool selects;
+        int start, end;
+    } wideCases[] = {
+        {0, true, 0, 2}, {4, true, 4, 7}, {9, true, 9, 10}, {1, false, 0, 0}, {5, false, 0, 0},
+    };
+    for (const auto& c : wideCases) {
+        auto selection = lineSelectionAtCaret(wide, c.caret);
         ASSERT_EQ(bool(selection), c.selects) << c.caret;
         if (selection) {
             EXPECT_EQ(selection->first, c.start) << c.caret;
