@@ -7,6 +7,7 @@
 #include "core/general_options.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
+#include "editors/logic/text_positions.h"
 #include "editors/text_view_window.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
@@ -38,7 +39,7 @@ QString readFile(const std::string& path) {
 
 // Double-clicks the control with the first click at the CR LF position.
 void doubleClickAt(TEditorControl* editor, int position, Qt::KeyboardModifiers modifiers = {}) {
-    const int widgetPosition = position - int(editor->crLfText().left(position).count(u'\n'));
+    const int widgetPosition = toWidgetPosition(editor->widgetText(), position);
     QTextCursor at(editor->document());
     at.setPosition(widgetPosition);
     editor->ensureCursorVisible();
@@ -319,6 +320,25 @@ private slots:
         waitCursorShown = false;
         QVERIFY(!editor->hasSelection());
         QVERIFY(f.jumpChain().IsChainEmpty());
+    }
+
+    void charactersOutsideTheBmpCountOnceForLinksAndLines() {
+        writeText(work, "b.htm", "b");
+        const std::string emoji = "\U0001F600\U0001F600\U0001F600";
+        const std::string a =
+            writeText(work, "wide.htm", emoji + " <a href=\"b.htm\">x</a>\r\n" + emoji + " end\r\n");
+        TOrganizerFrame& f = started();
+        TTextViewWindow* window = openText(a);
+        TEditorControl* editor = window->editor();
+        // The editor counts each emoji once: the second line starts at 27.
+        doubleClickAt(editor, 27);
+        QCOMPARE(editor->selectionStart(), 27);
+        QCOMPARE(editor->selectionEnd(), 34);
+        // Character 14 is the "." of "b.htm".
+        doubleClickAt(editor, 14);
+        QCOMPARE(f.textWindowCount(), 2);
+        QCOMPARE(textWindow()->fileName(), QString::fromStdString(work + "/b.htm"));
+        QCOMPARE(int(f.jumpChain().entry(0).caret()), 14);
     }
 
     void activatingClickIsCarriedOutBeforeTheLinkIsFollowed() {
