@@ -92,7 +92,7 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
                                    int value, bool shellOpenOthers) {
     const std::string searchText = openTextSearch(topic);
     bringForward();
-    std::string path = requested.substr(0, maxPathLength);
+    std::string path(characterPrefix(requested, maxPathLength));
     // An address always goes to the desktop's opener, never into a window of its own.
     if (isUrl(path))
         return openShellDocument(path);

@@ -3,6 +3,7 @@
 // the caret of one request, the command line's text files, the temporary root, the first
 // run of a version and the desktop entry of a program run from its build tree.
 #include "app/organizer_frame.h"
+#include "app/recent_files.h"
 #include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/paths.h"
@@ -130,6 +131,21 @@ private slots:
         QCOMPARE(f.folderWindowCount() + f.textWindowCount(), 2);
         QCOMPARE(f.currentChild(), first);
         QCOMPARE(first->childWidget()->windowTitle(), QString::fromStdString(path));
+    }
+
+    void recentFilesListEachFileOnce() {
+        const std::string path = writeText(work, "r.txt", "r");
+        writeText(work, "R.txt", "R");
+        TRecentFiles recent;
+        recent.append(work + "//sub/../r.txt", {}); // as an older state file may hold it
+        recent.append(path, {});
+        recent.add(work + "/R.txt", {});
+        recent.add(path, {});
+        QCOMPARE(recent.entries().size(), std::size_t(2));
+        QCOMPARE(recent.entries().front().path, path);
+        recent.remove(work + "/./r.txt");
+        QCOMPARE(recent.entries().size(), std::size_t(1));
+        QCOMPARE(recent.entries().front().path, work + "/R.txt");
     }
 
     void namesDifferingInCaseAreTwoFiles() {
