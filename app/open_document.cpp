@@ -201,13 +201,18 @@ CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
 
 void TOrganizerFrame::processCommandLine() {
     int caret = -1;
-    std::string target = takeCaretPrefix(commandLine_, &caret);
-    target = commandLineTarget(std::string(characterPrefix(target, maxPathLength)));
+    std::string target(characterPrefix(takeCaretPrefix(commandLine_, &caret), maxPathLength));
     std::string file = target.substr(0, target.find("::"));
+    // A relative name is the start directory's, wherever opening a document (the
+    // introduction) has moved the current one since.
+    if (!file.empty() && !beginsWithDrive(file) && !startDirectory_.empty())
+        file = startDirectory_ + "/" + file;
     if (!resolvePath(file)) {
         errorBox(loadText(textCannotOpen), "", target.c_str());
         return;
     }
+    const std::size_t colons = target.find("::");
+    target = commandLineTarget(file + (colons == std::string::npos ? "" : target.substr(colons)));
     {
         const CaretForOneRequest request(caret);
         openJumpTarget(target, {});

@@ -289,8 +289,11 @@ private slots:
     void firstRunOpensTheIntroductionAndThenTheCommandLine() {
         const std::string folder = writeFolder(work, "mine.trn", {"Mine"});
         QVERIFY(settingsFile().write(sectionInit, keyVersionName, "an older version"));
+        // Named relative to the directory the program starts in, which opening the
+        // introduction leaves.
+        std::filesystem::current_path(work);
         frame = std::make_unique<TOrganizerFrame>();
-        frame->setCommandLine(folder + "::Mine");
+        frame->setCommandLine("./mine.trn::Mine");
         frame->show();
         QTRY_VERIFY(frame->startupComplete());
         QVERIFY(frame->firstRunOfVersion());
