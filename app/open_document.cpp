@@ -3,7 +3,6 @@
 #include "app/organizer_frame.h"
 
 #include "app/dde_command.h"
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -17,6 +16,7 @@
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"

@@ -153,7 +153,8 @@ std::string normalisedPath(const std::string& path) {
 bool sameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty())
         return false;
-    struct stat first {}, second{};
+    struct stat first {};
+    struct stat second {};
     if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     return normalisedPath(a) == normalisedPath(b);

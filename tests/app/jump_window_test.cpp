@@ -1,7 +1,6 @@
 // Jumps followed in real windows offscreen, the jump chain with Go Back, and the text file
 // editor's own commands. The desktop's opener is replaced by one that records what it is
 // given, so nothing leaves the test.
-#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -13,6 +12,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -325,8 +325,8 @@ private slots:
     void charactersOutsideTheBmpCountOnceForLinksAndLines() {
         writeText(work, "b.htm", "b");
         const std::string emoji = "\U0001F600\U0001F600\U0001F600";
-        const std::string a =
-            writeText(work, "wide.htm", emoji + " <a href=\"b.htm\">x</a>\r\n" + emoji + " end\r\n");
+        const std::string a = writeText(
+            work, "wide.htm", emoji + " <a href=\"b.htm\">x</a>\r\n" + emoji + " end\r\n");
         TOrganizerFrame& f = started();
         TTextViewWindow* window = openText(a);
         TEditorControl* editor = window->editor();

@@ -4,7 +4,6 @@
 // run of a version and the desktop entry of a program run from its build tree.
 #include "app/organizer_frame.h"
 #include "app/recent_files.h"
-#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -13,6 +12,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/directories.h"
 #include "platform/file_dialog_request.h"
 #include "platform/temp_root.h"
@@ -97,7 +97,7 @@ private slots:
         QFETCH(Way, way);
         const std::string file = name.toStdString();
         const std::string path = name.endsWith(u".trn") ? writeFolder(work, file, {"A"})
-                                                         : writeText(work, file, "text\r\n");
+                                                        : writeText(work, file, "text\r\n");
         std::filesystem::create_directory(work + "/sub");
         std::filesystem::create_symlink(file, work + "/link-" + file);
         TOrganizerFrame& f = started();
@@ -190,7 +190,8 @@ private slots:
         // [~JUMPTRN sub\other.trn::Far]
         QVERIFY(f.openJumpTarget("sub\\other.trn::Far", base));
         QVERIFY(loadedNewestFolderWindow());
-        QCOMPARE(newestFolderWindow()->windowTitle(), QString::fromStdString(work + "/sub/other.trn"));
+        QCOMPARE(newestFolderWindow()->windowTitle(),
+                 QString::fromStdString(work + "/sub/other.trn"));
         QTRY_COMPARE(currentEditor() ? currentEditor()->caption() : QString(), u"Far"_qs);
         // [~JUMPTXT sub\n.txt] and [~JUMPFILE sub\n.txt]
         QVERIFY(f.openJumpTarget("sub\\n.txt::OPENTXTWIN", base));
@@ -219,7 +220,8 @@ private slots:
     }
 
     void longAccentedTopicOpensWhole() {
-        const std::string folder = writeFolder(work, "long.trn", {"First", longAccentedName(false)});
+        const std::string folder =
+            writeFolder(work, "long.trn", {"First", longAccentedName(false)});
         TOrganizerFrame& f = started();
         // The topic waits for the folder to load, kept whole.
         QVERIFY(f.openDocument(folder, longAccentedName(true), 0, false));

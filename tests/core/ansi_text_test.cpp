@@ -41,7 +41,10 @@ TEST(AnsiText, LimitsCountCharactersNotBytes) {
         {"ASCII", "abcdef", 6, 4},
         {"accented letters take two bytes each", "\u00e9\u00e9\u00e9\u00e9\u00e9", 5, 8},
         {"a character outside the BMP counts once", "a\U0001F600b\U0001F600c", 5, 10},
-        {"a malformed byte counts as one", "ab\xe9" "cd", 5, 4},
+        {"a malformed byte counts as one",
+         "ab\xe9"
+         "cd",
+         5, 4},
         {"shorter than the prefix", "\u20ac", 1, 3},
         {"empty", "", 0, 0},
         {"137 characters in 267 bytes", accented, 137, 4},

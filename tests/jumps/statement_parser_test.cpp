@@ -240,8 +240,7 @@ TEST(StatementTexts, NoStatementForANameEndingInABackslash) {
         const char* argument;
         bool holds;
     } cases[] = {
-        {"dir\\", false}, {"/notes/a.trn::dir\\", false}, {"a\\b", true}, {"a]", true},
-        {"", true},
+        {"dir\\", false}, {"/notes/a.trn::dir\\", false}, {"a\\b", true}, {"a]", true}, {"", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(statementCanHold(c.argument), c.holds) << c.argument;
