@@ -25,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QUrl>
-#include <algorithm>
 #include <filesystem>
 
 namespace tarn {
@@ -53,14 +52,10 @@ std::string openTextSearch(const std::string& topic) {
     return std::string(text);
 }
 
-// Folders written elsewhere separate relative paths with "\" (sub\other.trn): a name that
-// does not resolve as written is tried with "/" for each "\".
+// A jump's file part that does not resolve as written, in its form with "/" for "\".
 bool resolveWithSlashes(std::string& file) {
-    if (file.find('\\') == std::string::npos)
-        return false;
-    std::string slashed = file;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    if (!resolvePath(slashed))
+    std::string slashed = slashedJumpFile(file);
+    if (slashed.empty() || !resolvePath(slashed))
         return false;
     file = slashed;
     return true;

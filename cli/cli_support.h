@@ -20,6 +20,7 @@ struct Arguments {
     bool caseSensitive = false;         // grep --case
     bool namesOnly = false;             // grep --names-only
     bool list = false;                  // recover --list
+    bool withJumps = false;             // rename --with-jumps
 };
 
 // Exit codes of the tool.

@@ -24,7 +24,10 @@ const char* const usageText =
     "  add FOLDER TOPIC [FILE]    adds a topic with the text of FILE or standard input\n"
     "                             (UTF-8; the folder is created when missing)\n"
     "  rm FOLDER TOPIC            removes a topic\n"
-    "  rename FOLDER OLD NEW      renames a topic\n"
+    "  rename [--with-jumps] FOLDER OLD NEW\n"
+    "                             renames a topic; with --with-jumps the jump statements\n"
+    "                             and link topics of the folder that lead to it are\n"
+    "                             changed to the new name too\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
     "  links FOLDER [--to TOPIC]  every jump in the topics: topic, kind (topic, reference,\n"
     "                             folder, file, text), target and ok or missing, separated\n"
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && arg == "--with-jumps") {
+            args.withJumps = true;
         } else if (!optionsEnded && arg == "--case") {
             args.caseSensitive = true;
         } else if (!optionsEnded && arg == "--names-only") {

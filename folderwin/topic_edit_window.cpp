@@ -59,7 +59,7 @@ constexpr std::array topicCommands = {
     topiccmd::wordWrap,        topiccmd::autoIndent,     foldercmd::copyNames,
     foldercmd::copyJump,       foldercmd::copyReference, topiccmd::locateInFolder,
     topiccmd::goToFolder,      topiccmd::discardChanges, foldercmd::exportSelected,
-    foldercmd::folderOptions,  foldercmd::distributable,
+    foldercmd::folderOptions,  foldercmd::distributable,  foldercmd::jumpsToTopic,
 };
 
 } // namespace
@@ -429,6 +429,7 @@ bool TTopicEditWindow::handleCommand(int id) {
         return true;
     case foldercmd::deleteSelected:
     case foldercmd::renameTopic:
+    case foldercmd::jumpsToTopic:
     case foldercmd::copyNames:
     case foldercmd::copyJump:
     case foldercmd::copyReference:

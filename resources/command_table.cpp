@@ -86,6 +86,7 @@ constexpr CommandInfo commands[] = {
     {240, ""},
     {241, "&Tutorial on TarnFolders, Recommended"},
     {250, ""},
+    {260, "&Jumps to This Topic..."},
     {24320, "Cu&t"},
     {24321, "&Copy"},
     {24322, "&Paste"},

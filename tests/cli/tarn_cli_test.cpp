@@ -616,6 +616,31 @@ TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
     EXPECT_EQ(tarn({"links"}).status, 1);
 }
 
+TEST_F(TarnCliTest, RenameWithJumpsChangesTheJumpsThatLeadToTheTopic) {
+    const std::string texts = "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
+    std::string folder = writeFolder(
+        "a.trn", inUserOrder({{"One", texts}, {"~~JumpTrn Link", "a.trn::Budget\r\n"},
+                              {"Budget", "[~JUMP Other]\r\n"}}));
+    // Without the flag the texts stay as they are.
+    ASSERT_EQ(tarn({"rename", folder, "Budget", "Money"}).status, 0);
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out, texts);
+    ASSERT_EQ(tarn({"rename", folder, "Money", "Budget"}).status, 0);
+
+    ToolRun run = tarn({"rename", "--with-jumps", folder, "Budget", "Money"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tarn: 3 jumps changed\n");
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out,
+              "[~JUMP Money] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::Money]\r\n");
+    EXPECT_EQ(tarn({"cat", folder, "~~JumpTrn Link"}).out, "a.trn::Money\r\n");
+    EXPECT_EQ(tarn({"links", folder, "--to", "Money"}).out,
+              "One\ttopic\tMoney\tok\nOne\tfolder\ta.trn::Money\tok\n"
+              "~~JumpTrn Link\tfolder\ta.trn::Money\tok\n");
+    // A rename onto another topic's name changes nothing.
+    EXPECT_EQ(tarn({"rename", "--with-jumps", folder, "Money", "One"}).status, 1);
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out,
+              "[~JUMP Money] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::Money]\r\n");
+}
+
 TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
     FolderFileDescription description;
     description.setHeaderWord(headerAt::userOrder, 1);
