@@ -57,7 +57,6 @@ int positionOf(TEditorControl* editor, const QString& text) {
 
 class JumpWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    QList<QUrl> handedToDesktop;
 
     TTextViewWindow* textWindow() const {
         return static_cast<TTextViewWindow*>(frame->currentChild());
@@ -108,16 +107,9 @@ private slots:
     void initTestCase() { passFirstRunOfVersion(); }
     void init() {
         prepare("jumps");
-        handedToDesktop.clear();
-        setDesktopOpener([this](const QUrl& url) {
-            handedToDesktop << url;
-            return true;
-        });
+        recordDesktopOpens();
     }
-    void cleanup() {
-        setDesktopOpener({});
-        finish();
-    }
+    void cleanup() { finish(); }
 
     void htmlLinksAreFollowed_data() {
         QTest::addColumn<QString>("link");

@@ -48,7 +48,6 @@ Q_DECLARE_METATYPE(Way)
 
 class OpenDocumentTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    QList<QUrl> handedToDesktop;
 
     void expectError(const std::string& text) {
         dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
@@ -64,16 +63,9 @@ private slots:
     void initTestCase() { passFirstRunOfVersion(); }
     void init() {
         prepare("open");
-        handedToDesktop.clear();
-        setDesktopOpener([this](const QUrl& url) {
-            handedToDesktop << url;
-            return true;
-        });
+        recordDesktopOpens();
     }
-    void cleanup() {
-        setDesktopOpener({});
-        finish();
-    }
+    void cleanup() { finish(); }
 
     void oneFileHasOneWindow_data() {
         QTest::addColumn<QString>("name");     // dup.trn or dup.txt in the scratch directory

@@ -97,39 +97,27 @@ TEST(FindHtmlLinkAtCaret, CountsPositionsAsTheEditorDoes) {
 
 TEST(LineSelection, ADoubleClickAtALinesStartSelectsTheLine) {
     const QString text = u"first line\r\nsecond\r\n\r\nlast"_qs;
+    // Characters outside the BMP count once, as the editor counts them.
+    const QString emoji = u"\U0001F600"_qs;
+    const QString wide = emoji + emoji + u"\r\n"_qs + emoji + u"ab\r\nz"_qs;
     const struct {
+        const QString& text;
         int caret;
         bool selects;
         int start, end;
     } cases[] = {
-        {0, true, 0, 10},   // the first line, without its break
-        {12, true, 12, 18}, // after CR LF
-        {20, true, 20, 20}, // an empty line
-        {22, true, 22, 26}, // the last line, no break after it
-        {3, false, 0, 0},   // inside a line: a word, as usual
-        {11, false, 0, 0},  // between CR and LF
-        {-1, false, 0, 0},  {99, false, 0, 0},
+        {text, 0, true, 0, 10},   // the first line, without its break
+        {text, 12, true, 12, 18}, // after CR LF
+        {text, 20, true, 20, 20}, // an empty line
+        {text, 22, true, 22, 26}, // the last line, no break after it
+        {text, 3, false, 0, 0},   // inside a line: a word, as usual
+        {text, 11, false, 0, 0},  // between CR and LF
+        {text, -1, false, 0, 0},  {text, 99, false, 0, 0},
+        {wide, 0, true, 0, 2},    {wide, 4, true, 4, 7},   {wide, 9, true, 9, 10},
+        {wide, 1, false, 0, 0},   {wide, 5, false, 0, 0},
     };
     for (const auto& c : cases) {
-        auto selection = lineSelectionAtCaret(text, c.caret);
-        ASSERT_EQ(bool(selection), c.selects) << c.caret;
-        if (selection) {
-            EXPECT_EQ(selection->first, c.start) << c.caret;
-            EXPECT_EQ(selection->second, c.end) << c.caret;
-        }
-    }
-    // Lines after characters outside the BMP: each counts once.
-    const QString emoji = u"\U0001F600"_qs;
-    const QString wide = emoji + emoji + u"\r\n"_qs + emoji + u"ab\r\nz"_qs;
-    const struct {
-        int caret;
-        bool selects;
-        int start, end;
-    } wideCases[] = {
-        {0, true, 0, 2}, {4, true, 4, 7}, {9, true, 9, 10}, {1, false, 0, 0}, {5, false, 0, 0},
-    };
-    for (const auto& c : wideCases) {
-        auto selection = lineSelectionAtCaret(wide, c.caret);
+        auto selection = lineSelectionAtCaret(c.text, c.caret);
         ASSERT_EQ(bool(selection), c.selects) << c.caret;
         if (selection) {
             EXPECT_EQ(selection->first, c.start) << c.caret;
