@@ -147,6 +147,18 @@ std::string normalisedPath(const std::string& path) {
     std::string normal = full.lexically_normal().string();
     if (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
+    // After a symbolic link to a directory, ".." leads to the link target's parent, not
+    // to where the text says: when the written path and its lexical form name different
+    // files, the file's real path is the form that names the right one.
+    struct stat named {};
+    struct stat lexical {};
+    if (::stat(full.c_str(), &named) == 0 &&
+        (::stat(normal.c_str(), &lexical) != 0 || named.st_dev != lexical.st_dev ||
+         named.st_ino != lexical.st_ino)) {
+        std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
+        if (!error)
+            normal = real.string();
+    }
     return normal;
 }
 

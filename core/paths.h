@@ -34,7 +34,8 @@ bool toShortPathRelative(std::string& path);
 // empty.
 bool resolvePath(std::string& path);
 // The path made absolute (from the current directory) and normalised: ".", ".." and
-// doubled or trailing "/" removed, links kept as written. This is the one form in which
+// doubled or trailing "/" removed, links kept as written (unless a ".." after a link to a
+// directory leads elsewhere than the text says: then the file's real path). This is the one form in which
 // a document's path enters the program. Empty for an empty path or when the current
 // directory cannot be read.
 std::string normalisedPath(const std::string& path);

@@ -97,6 +97,10 @@ TEST_F(PathsTest, OneFileHoweverItsPathIsSpelled) {
     writeWholeFile(scratch + "/NOTES.txt", "upper");
     std::filesystem::create_symlink("dup.txt", scratch + "/link.txt");
     std::filesystem::create_hard_link(scratch + "/dup.txt", scratch + "/hard.txt");
+    // A link to a directory elsewhere, and a file of the same name at both ends of "..".
+    std::filesystem::create_directories(scratch + "/far/deep");
+    writeWholeFile(scratch + "/far/dup.txt", "far");
+    std::filesystem::create_directory_symlink(scratch + "/far/deep", scratch + "/sub/deep");
     test::ScopedCurrentDirectory here(scratch + "/sub");
     const std::string up = std::filesystem::current_path().parent_path().string();
 
@@ -109,6 +113,8 @@ TEST_F(PathsTest, OneFileHoweverItsPathIsSpelled) {
         {"doubled slash and .", up + "//sub/./../dup.txt", up + "/dup.txt"},
         {"trailing slash", up + "/sub/", up + "/sub"},
         {"root", "/", "/"},
+        {".. after a link to a directory is where the link leads", "deep/../dup.txt",
+         std::filesystem::canonical(scratch + "/far/dup.txt").string()},
         {"empty", "", ""},
     };
     for (const auto& f : forms)
