@@ -333,6 +333,26 @@ private slots:
         QCOMPARE(int(f.jumpChain().entry(0).caret()), 14);
     }
 
+    void noStatementForANameEndingInABackslash() {
+        // [~JUMP dir\] could never be followed: Copy ~JUMP Statement says so and copies
+        // the statements that can be.
+        const std::string folder =
+            writeFolderWithTexts(work, "bs.trn", {{"dir\\", "x"}, {"Plain", "y"}});
+        TOrganizerFrame& f = started();
+        QVERIFY(f.openDocument(folder, {}, 0, false));
+        TFolderWindow* window = loadedNewestFolderWindow();
+        QVERIFY(window);
+        QGuiApplication::clipboard()->setText(u"before"_qs);
+        window->topicList().setItemSelected(0, true);
+        expectError("No jump statement can lead to 'dir\\'");
+        f.dispatchCommand(foldercmd::copyJump);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
+        window->topicList().setItemSelected(1, true);
+        expectError("No jump statement can lead to 'dir\\'");
+        f.dispatchCommand(foldercmd::copyJump);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"[~JUMP Plain]"_qs);
+    }
+
     void activatingClickIsCarriedOutBeforeTheLinkIsFollowed() {
         writeText(work, "b.htm", "b");
         const std::string a = writeText(work, "a.htm", "text\r\n<a href=\"b.htm\">b</a>");
