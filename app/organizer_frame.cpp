@@ -19,6 +19,7 @@
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
+#include "tarnmenu/tarn_menu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
@@ -112,6 +114,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().tarnMenuCommand = nullptr;
+    fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;
     delete helpWindow;
     delete demoWindow;

@@ -55,7 +55,8 @@ enum class SaveStep {
     createTemporary, // "$TR" created and locked
     writeTemporary,  // every topic written into it
     syncTemporary,   // flushed to the disk
-    makeBackup,      // old "tbk" removed, the old file linked (or copied) to "tbk"
+    makeBackup,      // the old file linked (or copied) to "$TB"
+    replaceBackup,   // "$TB" renamed over the old "tbk"
     replaceFile,     // "$TR" renamed over the name
     syncDirectory,   // the rename flushed
 };
@@ -212,6 +213,7 @@ private:
     bool forceClose_ = false;
     bool opened_ = false;
     bool desktopSavingMode_ = false;
+    bool backupNameExplained_ = false; // the backup's other name has been told once
     int recordBatches_ = 0;
     bool recordPending_ = false;
 };

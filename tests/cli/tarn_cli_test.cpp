@@ -135,6 +135,18 @@ TEST_F(TarnCliTest, RemoveAndRenameSaveWithABackup) {
     EXPECT_NE(taken.err.find("Topic 'three' already exists!"), std::string::npos);
 }
 
+// A folder named like a backup keeps itself on every save; its backup goes beside it
+// under the name with ".tbk" added, and the tool says so.
+TEST_F(TarnCliTest, FolderNamedLikeABackupIsNeverDeletedBySaving) {
+    std::string folder = pathOf("notes.tbk");
+    ASSERT_EQ(tarn({"add", folder, "One"}, "1").status, 0);
+    ToolRun second = tarn({"add", folder, "Two"}, "2");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("its backup is kept as"), std::string::npos) << second.err;
+    EXPECT_EQ(tarn({"ls", folder}).out, "One\nTwo\n");
+    EXPECT_EQ(tarn({"ls", folder + ".tbk"}).out, "One\n");
+}
+
 TEST_F(TarnCliTest, TextsWindows1252CannotHoldAreRefused) {
     std::string folder = pathOf("u.trn");
     struct Case {
@@ -686,6 +698,34 @@ TEST_F(TarnCliTest, UsageAndErrors) {
     EXPECT_EQ(tarn({"frobnicate"}).status, 1);
     EXPECT_EQ(tarn({"ls"}).status, 1);
     EXPECT_EQ(tarn({"ls", pathOf("missing.trn")}).status, 1);
+}
+
+TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
+    std::string menu = writeFolder("TRMTEST.TRN", FolderFileDescription()
+                                                      .addTopic("%TARNMENU% mine", "")
+                                                      .addTopic("%STARTPOPUP% Letters", "")
+                                                      .addTopic("Dear", "Dear %SELTEXT%,%CARET%")
+                                                      .addTopic("%ENDPOPUP% Letters", "")
+                                                      .addTopic("%SEP%", "")
+                                                      .addTopic("Date", "Date: %CARET%"));
+    ToolRun shown = tarn({"menu", menu});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("&Edit...\n    24325  &Undo\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("----\nLetters...\n    904  Dear\n----\n905  Date\n----\n"
+                             "&TarnMenu...\n    900  Switch to &TarnMenu File...\n"),
+              std::string::npos)
+        << shown.out;
+
+    std::string faulty =
+        writeFolder("TRMBAD.TRN",
+                    FolderFileDescription().addTopic("%TARNMENU%", "").addTopic("%ENDPOPUP%", ""));
+    ToolRun refused = tarn({"menu", faulty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("TarnMenu: Misplaced '%ENDPOPUP%' statement or empty popup "
+                               "defined!"),
+              std::string::npos)
+        << refused.err;
 }
 
 } // namespace
