@@ -1,6 +1,7 @@
 #include "app/instance_client.h"
 
 #include "app/dde_command.h"
+#include "core/url.h"
 
 #include <QLocalSocket>
 
@@ -26,7 +27,7 @@ std::vector<std::string> forwardingCommands(const std::string& commandLine,
         prefix.find_first_of("\r\n") != std::string::npos)
         return commands;
     const std::size_t separator = target.find(topicSeparator);
-    if (target.front() != '/' && separator != 0) {
+    if (target.front() != '/' && separator != 0 && !isUrl(target)) {
         std::string directory = currentDirectory;
         if (directory.empty() || directory.back() != '/')
             directory += '/';

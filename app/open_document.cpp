@@ -199,10 +199,11 @@ void TOrganizerFrame::processCommandLine() {
     std::string target(characterPrefix(takeCaretPrefix(commandLine_, &caret), maxPathLength));
     std::string file = target.substr(0, target.find("::"));
     // A relative name is the start directory's, wherever opening a document (the
-    // introduction) has moved the current one since.
-    if (!file.empty() && !beginsWithDrive(file) && !startDirectory_.empty())
+    // introduction) has moved the current one since. An address goes to the desktop.
+    const bool url = isUrl(file);
+    if (!url && !file.empty() && !beginsWithDrive(file) && !startDirectory_.empty())
         file = startDirectory_ + "/" + file;
-    if (!resolvePath(file)) {
+    if (!url && !resolvePath(file)) {
         errorBox(loadText(textCannotOpen), "", target.c_str());
         return;
     }

@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("text file with a caret position")
             << "::00010 notes.txt"
             << QStringList{"RestoreMin", "OpnTopic(\"::00010 /home/me/notes.txt::OPENTXTWIN\")"};
+        QTest::newRow("address") << "https://example.org/x"
+                                 << QStringList{"RestoreMin",
+                                                "OpenFile(\"https://example.org/x\")"};
         QTest::newRow("folder with a caret position")
             << "::00010 notes.trn"
             << QStringList{"RestoreMin", "OpnTopic(\"::00010 /home/me/notes.trn\")"};

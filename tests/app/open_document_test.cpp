@@ -271,6 +271,15 @@ private slots:
         QCOMPARE(caretPositionToApply, std::int16_t(-1));
     }
 
+    void commandLineAddressGoesToTheDesktop() {
+        frame = std::make_unique<TOrganizerFrame>();
+        frame->setCommandLine("https://example.org/page");
+        frame->show();
+        QTRY_VERIFY(frame->startupComplete());
+        QCOMPARE(handedToDesktop, QList<QUrl>{QUrl(u"https://example.org/page"_qs)});
+        QCOMPARE(frame->textWindowCount(), 0);
+    }
+
     void commandLineOfAMissingFileLeavesNoCaret() {
         frame = std::make_unique<TOrganizerFrame>();
         frame->setCommandLine("::00015 " + work + "/gone.txt");
