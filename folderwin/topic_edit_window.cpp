@@ -431,7 +431,7 @@ bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
                         return;
                     const QRect rect = pendingRect_;
                     pendingRect_ = QRect();
-                    restored->setGeometry(rect);
+                    placeStoredRect(restored, rect);
                 });
             }
             break;
@@ -467,7 +467,7 @@ void TTopicEditWindow::applyRect(const QRect& rect) {
     if (window->isMinimized() || window->isMaximized())
         pendingRect_ = rect;
     else
-        window->setGeometry(rect);
+        placeStoredRect(window, rect);
 }
 
 void TTopicEditWindow::reportRectangle() {
