@@ -460,6 +460,10 @@ void TTopicEditWindow::setIconPosition(const QPoint& position) {
         placeIcon();
 }
 
+std::string TTopicEditWindow::documentPath() const {
+    return folder_.documentPath();
+}
+
 void TTopicEditWindow::applyRect(const QRect& rect) {
     QMdiSubWindow* window = subWindow();
     if (!window || !rect.isValid())
