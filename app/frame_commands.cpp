@@ -13,6 +13,7 @@
 #include "jumps/jump_target.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "print/qt/print_dialogs.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
@@ -41,7 +42,6 @@ constexpr const char* aboutText =
 bool notYetAvailable(int id) {
     switch (id) {
     case framecmd::generalOptions:
-    case framecmd::printingOptions:
     case framecmd::spellingOptions:
     case framecmd::toolbar:
     case framecmd::statusBar:
@@ -61,6 +61,7 @@ constexpr int frameCommandIds[] = {
     framecmd::goBackOnJumpChain,
     framecmd::longDateFormat,
     framecmd::keepOnTop,
+    framecmd::printingOptions,
     framecmd::closeAllTopics,
     framecmd::minimizeAllTopics,
     framecmd::tileHorizontal,
@@ -124,6 +125,9 @@ bool TOrganizerFrame::handleCommand(int id) {
     case framecmd::keepOnTop:
         generalOptions().setFlag(flagAlwaysOnTop, !generalOptions().hasFlag(flagAlwaysOnTop));
         applyKeepOnTop();
+        return true;
+    case framecmd::printingOptions:
+        runPrintingOptionsDialog();
         return true;
     case framecmd::tile:
         tileChildren(false);

@@ -8,6 +8,7 @@
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
+#include "print/qt/print_dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "editors/file_edit_window.h"
@@ -87,6 +88,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    installPrinting();
     setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
@@ -111,6 +113,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().printText = nullptr;
+    forgetPrinterSetup();
     fileEditHooks().ownAccelerators = true;
     delete helpWindow;
     delete demoWindow;

@@ -199,6 +199,8 @@ protected:
 
 private:
     void installFrameServices();
+    // The print engine's dialogs and printer, and the editors' Print (frame_printing.cpp).
+    void installPrinting();
     void startDeferredStartup();
     void continueStartup();
     bool setUpPartOne();

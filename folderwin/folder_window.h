@@ -156,6 +156,8 @@ public:
     void showInViewer(const VTopic* topic = nullptr);
     bool saveCommand();
     bool saveAsCommand();
+    // Print All Topics, Print Selected Topics, Print List of Topics (folder_window_print.cpp).
+    void printCommand(int command);
 
     // The folder-wide search (folder_window_search.cpp): Find, Replace, Find Next and
     // Select Topics Containing Text; WM_USER+55 and WM_USER+59.

@@ -19,8 +19,8 @@
 namespace tarn {
 namespace {
 
-// Every command the folder window answers for. Those whose work comes with printing,
-// import and export, the folder options, the desktop and drag and drop reach the window
+// Every command the folder window answers for. Those whose work comes with import and
+// export, the folder options, the desktop and drag and drop reach the window
 // and do nothing yet.
 constexpr std::array folderCommands = {
     foldercmd::save,
@@ -165,6 +165,11 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::findNext:
     case foldercmd::selectContaining:
         searchCommand(id);
+        break;
+    case foldercmd::printAll:
+    case foldercmd::printSelected:
+    case foldercmd::printList:
+        printCommand(id);
         break;
     default:
         // The rest of the commands on the selected topics; printing, import and export, the
