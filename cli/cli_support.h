@@ -16,10 +16,14 @@ namespace tarn::cli {
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
     bool raw = false;
-    std::optional<std::string> toTopic; // --to TOPIC (tarn links)
+    std::optional<std::string> toTopic; // --to TOPIC (tarn links), --to PAGE (tarn print)
     bool caseSensitive = false;         // grep --case
     bool namesOnly = false;             // grep --names-only
-    bool list = false;                  // recover --list
+    bool list = false;                  // recover --list, print --list
+    std::optional<std::string> output;  // print -o FILE
+    std::optional<std::string> title;   // print --title TEXT
+    std::optional<std::string> from;    // print --from PAGE
+    bool pageBreak = false;             // print --page-break
 };
 
 // Exit codes of the tool.
@@ -82,5 +86,6 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runPrint(const Arguments& args);
 
 } // namespace tarn::cli

@@ -36,6 +36,11 @@ const char* const usageText =
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
+    "  print FOLDER -o OUT.pdf [--title T] [--page-break] [--from N --to M] [--list]\n"
+    "        [TOPIC ...]          prints into a PDF file as the program prints: all topics\n"
+    "                             with a table of contents (or the TOPICs named; with --list\n"
+    "                             the list of topic names), pages N to M only when given,\n"
+    "                             with the printing options of the program state file\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -58,7 +63,7 @@ Command findCommand(const std::string& name) {
     } commands[] = {
         {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
         {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"print", runPrint},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -88,10 +93,18 @@ int main(int argc, char** argv) {
             args.list = true;
         } else if (!optionsEnded && arg == "--to") {
             if (i + 1 == argc) {
-                complain("--to needs a topic name");
+                complain("--to needs a value");
                 return exitFailure;
             }
             args.toTopic = argv[++i];
+        } else if (!optionsEnded && (arg == "-o" || arg == "--title" || arg == "--from")) {
+            if (i + 1 == argc) {
+                complain(arg + " needs a value");
+                return exitFailure;
+            }
+            (arg == "-o" ? args.output : arg == "--title" ? args.title : args.from) = argv[++i];
+        } else if (!optionsEnded && arg == "--page-break") {
+            args.pageBreak = true;
         } else if (!optionsEnded && arg == "--case") {
             args.caseSensitive = true;
         } else if (!optionsEnded && arg == "--names-only") {

@@ -3,13 +3,12 @@
 #include "folderwin/folder_window.h"
 
 #include "folderwin/topic_list_box.h"
-#include "print/qt/qt_printer_device.h"
 #include "print/topic_printing.h"
 
 namespace tarn {
 
 void TFolderWindow::printCommand(int command) {
-    const TopicPrintJob job{this, printFontOf(editorFont_), tabSize()};
+    const TopicPrintJob job = folderPrintJob(*document_, this);
     switch (command) {
     case foldercmd::printAll:
         printAllTopics(*document_, job);

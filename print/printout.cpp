@@ -126,6 +126,13 @@ TPrintout::TPrintout(QObject* parent, const QString& title, bool wrapAtWords,
       options_(currentPrintingOptions()) {}
 
 TPrintout::~TPrintout() {
+    Close();
+}
+
+bool TPrintout::Close() {
+    if (closed_)
+        return printed_;
+    closed_ = true;
     if (device_ && jobOpen_) {
         // The last page is closed; a job that was cancelled, failed or printed no page is
         // dropped, so nothing half-made is left.
@@ -133,10 +140,13 @@ TPrintout::~TPrintout() {
             finishing_ = true;
             NewPage();
         }
-        if (printCancelled || stopped_ || outputPages_ == 0)
+        if (printCancelled || stopped_ || outputPages_ == 0) {
             device_->abortDoc();
-        else if (const int code = device_->endDoc(); code < 0)
+        } else if (const int code = device_->endDoc(); code < 0) {
             reportFailure(code);
+        } else {
+            printed_ = true;
+        }
         jobOpen_ = false;
     }
     if (status_)
@@ -150,6 +160,7 @@ TPrintout::~TPrintout() {
         else
             warningBox(loadText(textBeyond), lastPageNote_);
     }
+    return printed_;
 }
 
 void TPrintout::SetPageHeader(const QString& text) {
@@ -397,6 +408,11 @@ bool TPrintout::NewPage() {
     if (finishing_)
         return true;
     if (contentsBeginning_) {
+        // The contents pages have no header and carry the title at the bottom; the last
+        // body page has closed with its own footer.
+        if (!options_.noPageFooter)
+            pageFooter_ = pageHeader_.isEmpty() ? QStringLiteral(" ") : pageHeader_;
+        pageHeader_.clear();
         contentsBeginning_ = false;
         inContents_ = true;
         wrapAtWords_ = true;
@@ -555,9 +571,6 @@ bool TPrintout::PrintContents() {
         return !failed();
     if (!running())
         return false;
-    if (!options_.noPageFooter)
-        pageFooter_ = pageHeader_.isEmpty() ? QStringLiteral(" ") : pageHeader_;
-    pageHeader_.clear();
     contentsBeginning_ = true;
     if (!NewPage())
         return false;

@@ -30,6 +30,7 @@ public:
     // default); tabSize in characters.
     TPrintout(QObject* parent, const QString& title, bool wrapAtWords,
               std::optional<PrintFont> font, int tabSize);
+    // Close.
     ~TPrintout();
     TPrintout(const TPrintout&) = delete;
     TPrintout& operator=(const TPrintout&) = delete;
@@ -47,6 +48,10 @@ public:
     bool AddContentsEntry(const QString& title);
     bool PrintContents();
     void FinishPrinting();
+    // Closes the last page and the job (or drops a job that was cancelled, failed or
+    // printed no page), removes the status dialog and shows the notes on a page range
+    // beyond the end. True when pages were printed; the printout is done afterwards.
+    bool Close();
     // The abort procedure: dispatches pending events; false once cancelled.
     bool AbortProc();
 
@@ -115,6 +120,8 @@ private:
     bool textOnly_ = false;
 
     bool jobOpen_ = false;
+    bool closed_ = false;
+    bool printed_ = false;
     bool printerPageOpen_ = false;
     bool stopped_ = false;    // a job or page operation failed
     bool rangeEnded_ = false; // the selected page range is printed

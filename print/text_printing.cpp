@@ -23,12 +23,9 @@ bool printTextLines(TPrintout& printout, const QString& text) {
 bool printPlainText(QObject* parent, const QString& title, const QString& text, bool wrapAtWords,
                     const std::optional<PrintFont>& font, int tabSize) {
     TPrintout printout(parent, title, wrapAtWords, font, tabSize);
-    if (!printout.StartPrinting())
-        return false;
-    if (!printTextLines(printout, text))
-        return false;
-    printout.FinishPrinting();
-    return !printout.failed();
+    if (printout.StartPrinting() && printTextLines(printout, text))
+        printout.FinishPrinting();
+    return printout.Close();
 }
 
 } // namespace tarn

@@ -5,6 +5,7 @@
 #include "folder/folder_document.h"
 #include "folder/topic_text_store.h"
 #include "platform/dialog_service.h"
+#include "print/folder_print_font.h"
 #include "print/printout.h"
 #include "print/text_printing.h"
 
@@ -45,6 +46,8 @@ bool printTopic(TPrintout& printout, TFolderDocument& folder, TFolderTextSequenc
     return printout.PrintBlankLines(options.linesBeforeTitle);
 }
 
+} // namespace
+
 std::vector<int> printableTopics(TFolderDocument& folder) {
     std::vector<int> indices;
     TTopicDictionary& topics = folder.topics();
@@ -53,8 +56,6 @@ std::vector<int> printableTopics(TFolderDocument& folder) {
             indices.push_back(i);
     return indices;
 }
-
-} // namespace
 
 std::string proposedPrintTitle(TFolderDocument& document) {
     if (!document.header().printTitle.empty())
@@ -103,7 +104,7 @@ bool printTopicsWith(TFolderDocument& folder, const std::vector<int>& indices,
         printout.SetPageHeader(title);
     printout.SetPageFooter(QStringLiteral(" "));
     if (!printout.StartPrinting())
-        return false;
+        return printout.Close();
     const TPrintingOptions& options = printout.options();
     TFolderTextSequence texts(folder.folderFile(), folder.fileName());
     bool first = true;
@@ -113,13 +114,17 @@ bool printTopicsWith(TFolderDocument& folder, const std::vector<int>& indices,
                               : printout.EnsureRoom(options.keepLines * options.spacing +
                                                     options.linesAfterTitle + 1);
         if (!room || !printTopic(printout, folder, texts, index))
-            return false;
+            return printout.Close();
         first = false;
     }
-    if (choice && !printout.PrintContents())
-        return false;
-    printout.FinishPrinting();
-    return !printout.failed();
+    if (!choice || printout.PrintContents())
+        printout.FinishPrinting();
+    return printout.Close();
+}
+
+TopicPrintJob folderPrintJob(TFolderDocument& folder, QObject* parent) {
+    const TFolderHeader& header = folder.header();
+    return {parent, folderPrintFont(header), header.tabSize > 0 ? header.tabSize : 8};
 }
 
 bool printAllTopics(TFolderDocument& folder, const TopicPrintJob& job) {
@@ -148,12 +153,12 @@ bool printTopicList(TFolderDocument& folder, const TopicPrintJob& job) {
                        job.tabSize);
     printout.SetPageFooter(QStringLiteral(" "));
     if (!printout.StartPrinting())
-        return false;
+        return printout.Close();
     for (int i = 0; i < topics.listCount(); ++i)
         if (const VTopic* key = topics.keyAt(i); key && !printout.PrintLine(fromAnsi(key->name())))
-            return false;
+            return printout.Close();
     printout.FinishPrinting();
-    return !printout.failed();
+    return printout.Close();
 }
 
 } // namespace tarn

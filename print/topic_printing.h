@@ -42,7 +42,16 @@ struct TopicPrintJob {
     int tabSize = 8;
 };
 
-// Print All Topics: every topic in list order except those whose names begin with "~~".
+// The folder's job: its topic editor font (folder_print_font.h) and tab size (8 when the
+// header has none).
+TopicPrintJob folderPrintJob(TFolderDocument& folder, QObject* parent);
+
+// The list indices of the topics Print All Topics prints: all but those whose names begin
+// with "~~".
+std::vector<int> printableTopics(TFolderDocument& folder);
+
+// True when pages were printed (see printPlainText). Print All Topics: every topic in list order
+// except those whose names begin with "~~".
 bool printAllTopics(TFolderDocument& folder, const TopicPrintJob& job);
 // Print Selected Topics: the topics at these list indices.
 bool printSelectedTopics(TFolderDocument& folder, const std::vector<int>& indices,

@@ -117,7 +117,7 @@ TEST_F(PrintEngineTest, JumpStatementsPrintAsQuotedNames) {
 
 TEST_F(PrintEngineTest, PageRangePrintsOnlyThosePages) {
     // Six pages of 50 lines; pages 3 to 4.
-    EXPECT_FALSE(printText(lines(300), false, 3, 4));
+    EXPECT_TRUE(printText(lines(300), false, 3, 4));
     ASSERT_FALSE(printing.job.drawn.empty());
     EXPECT_EQ(printing.job.drawn.front().text, QStringLiteral("line 101"));
     EXPECT_EQ(printing.job.find(QStringLiteral("line 100")), nullptr);
@@ -131,7 +131,7 @@ TEST_F(PrintEngineTest, PageRangePrintsOnlyThosePages) {
 }
 
 TEST_F(PrintEngineTest, PageRangeBeyondTheEndPrintsNothingAndSaysSo) {
-    EXPECT_TRUE(printText(lines(300), false, 8, 9,
+    EXPECT_FALSE(printText(lines(300), false, 8, 9,
                           "You specified selective printing beyond the last page 6."));
     EXPECT_TRUE(printing.job.drawn.empty()) << printing.job.dump();
     EXPECT_TRUE(printing.job.aborted);
