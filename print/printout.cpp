@@ -445,7 +445,7 @@ void TPrintout::advance(bool spaced) {
         y_ += (options_.spacing - 1) * lineHeight_;
 }
 
-bool TPrintout::PrintLine(const QString& line) {
+bool TPrintout::PrintLine(QStringView line) {
     if (!running())
         return false;
     pollNow();
@@ -454,8 +454,11 @@ bool TPrintout::PrintLine(const QString& line) {
     if (!newPageWhenFull())
         return false;
     selectLineFont();
-    const QString rendered = jumpsVerbatim_ ? line : renderJumpStatements(line);
-    const QStringView trimmed = trimLineEnd(rendered);
+    // Most lines hold no statement and are printed as they are, without a copy.
+    QString rendered;
+    if (!jumpsVerbatim_ && line.contains(QLatin1StringView("[~")))
+        rendered = renderJumpStatements(line.toString());
+    const QStringView trimmed = trimLineEnd(rendered.isNull() ? line : QStringView(rendered));
     bool ok = true;
     if (device_->textWidth(trimmed, tabWidth_) > layout_.wrapLimit - layout_.left) {
         ok = printPieces(trimmed.toString());

@@ -40,7 +40,7 @@ public:
     void SetPageFooter(const QString& text);
 
     bool StartPrinting();
-    bool PrintLine(const QString& text);
+    bool PrintLine(QStringView text);
     bool PrintTitleLine(const QString& text);
     bool PrintBlankLines(int count);
     bool EnsureRoom(int lines);

@@ -10,7 +10,7 @@ bool printTextLines(TPrintout& printout, const QString& text) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        QString line = text.mid(start, end - start);
+        QStringView line = QStringView(text).mid(start, end - start);
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (!(line.isEmpty() ? printout.PrintBlankLines(1) : printout.PrintLine(line)))

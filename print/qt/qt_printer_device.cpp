@@ -88,6 +88,7 @@ int TQtPrinterDevice::startDoc(const QString& documentName) {
 int TQtPrinterDevice::startPage() {
     if (!paint_->newPage())
         return printErrorGeneral;
+    painterFontSet_ = false;
     selectFont(selected_);
     return fileResult();
 }
@@ -132,12 +133,18 @@ bool TQtPrinterDevice::createFont(int slot, const PrintFont& font) {
                       int(std::lround(metrics.averageCharWidth()))};
     target.ascent = int(std::lround(metrics.ascent()));
     target.advances.assign(0x10000, -1.0f);
+    if (slot == selected_)
+        painterFontSet_ = false;
     return true;
 }
 
 void TQtPrinterDevice::selectFont(int slot) {
-    selected_ = std::clamp(slot, 0, 1);
-    if (painter_.isActive())
+    slot = std::clamp(slot, 0, 1);
+    if (slot == selected_ && painterFontSet_)
+        return;
+    selected_ = slot;
+    painterFontSet_ = painter_.isActive();
+    if (painterFontSet_)
         painter_.setFont(fonts_[std::size_t(selected_)].font);
 }
 

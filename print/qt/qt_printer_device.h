@@ -70,6 +70,7 @@ private:
     QPainter painter_;
     std::array<FontSlot, 2> fonts_;
     int selected_ = 0;
+    bool painterFontSet_ = false; // the painter has the selected font
     QString failure_;
 };
 
