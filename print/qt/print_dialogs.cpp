@@ -35,8 +35,8 @@ struct NumericLabel {
 
 // The labels of the numeric edits (their field names, for messages, come with the ranges).
 constexpr NumericLabel numericLabels[] = {
-    {genprint::linesBefore, "Lines &before topic title:"},
-    {genprint::linesAfter, "Lines a&fter topic title:"},
+    {genprint::linesBefore, "Lines before &topic title:"},
+    {genprint::linesAfter, "Lines &after topic title:"},
     {genprint::keepLines, "&Keep beginning lines on one page:"},
     {genprint::spacing, "&Spacing in lines:"},
     {genprint::leftMargin, "&Left margin (inches):"},

@@ -281,6 +281,7 @@ TEST_F(PrintEngineTest, TableOfContentsHasDotsAndRightAlignedPageNumbers) {
         printout->PrintLine(QStringLiteral("a"));
         printout->NewPage();
         printout->AddContentsEntry(QStringLiteral("Beta"));
+        printout->SetPageFooter(QStringLiteral("Beta's footer"));
         printout->PrintLine(QStringLiteral("b"));
         ASSERT_TRUE(printout->PrintContents());
         printout->FinishPrinting();
@@ -309,7 +310,12 @@ TEST_F(PrintEngineTest, TableOfContentsHasDotsAndRightAlignedPageNumbers) {
     EXPECT_EQ(number.y, dots.y);
     EXPECT_EQ(job.drawn[beta + 2].text, QStringLiteral("2"));
     EXPECT_EQ(job.drawn[beta].y, job.drawn[alpha].y + 20);
-    // The contents pages carry the title at the bottom and "Contents-1".
+    // The last body page keeps its own footer; the contents pages carry the title at the
+    // bottom and "Contents-1".
+    const DrawnText* lastFooter = job.find(QStringLiteral("Beta's footer"));
+    ASSERT_NE(lastFooter, nullptr);
+    EXPECT_EQ(lastFooter->page, 2);
+    EXPECT_EQ(lastFooter->y, bottomLine);
     EXPECT_NE(job.find(QStringLiteral("Contents-1")), nullptr);
     EXPECT_NE(job.find(QStringLiteral("Page 2")), nullptr);
     EXPECT_EQ(printing.statusTexts.back(), QStringLiteral("Printing Table of Contents: page 1"));
