@@ -145,6 +145,10 @@ void InstanceServer::setCommandHandler(CommandHandler commandHandler) {
     handler = std::move(commandHandler);
 }
 
+void InstanceServer::setIdleLimit(int milliseconds) {
+    idleTimer->setInterval(milliseconds);
+}
+
 void InstanceServer::stop() {
     idleTimer->stop();
     for (const QPointer<QLocalSocket>& socket : std::as_const(waiting))
@@ -154,7 +158,10 @@ void InstanceServer::stop() {
             socket->deleteLater();
         }
     waiting.clear();
-    if (conversation) {
+    if (reading) {
+        // The socket may be below the running command on the stack: it goes afterwards.
+        endAfterCommand = true;
+    } else if (conversation) {
         conversation->disconnect(this);
         conversation->abort();
         conversation->deleteLater();
@@ -173,10 +180,11 @@ void InstanceServer::acceptConnections() {
         }
         // A waiting client that gives up leaves the queue.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            if (conversation == socket)
-                endConversation();
-            else
-                waiting.removeAll(QPointer<QLocalSocket>(socket));
+            if (conversation == socket) {
+                endConversation(); // which frees the socket once no command runs
+                return;
+            }
+            waiting.removeAll(QPointer<QLocalSocket>(socket));
             socket->deleteLater();
         });
         waiting.append(socket);
@@ -207,6 +215,13 @@ void InstanceServer::beginNextConversation() {
 
 void InstanceServer::endConversation() {
     idleTimer->stop();
+    // Never under a running command: its message box may run the event loop, and the
+    // socket whose signal started the command must outlive it.
+    if (reading) {
+        endAfterCommand = true;
+        return;
+    }
+    endAfterCommand = false;
     if (conversation) {
         QLocalSocket* socket = conversation;
         conversation.clear();
@@ -223,7 +238,7 @@ void InstanceServer::readCommands() {
     if (reading)
         return;
     reading = true;
-    while (conversation) {
+    while (conversation && !endAfterCommand) {
         pending += conversation->readAll();
         const qsizetype end = pending.indexOf('\n');
         if (end < 0) {
@@ -239,17 +254,22 @@ void InstanceServer::readCommands() {
             line.chop(1);
         const bool tooLong = skippingLongLine || std::size_t(line.size()) > maxCommandLength;
         skippingLongLine = false;
-        idleTimer->start();
+        // The time to the next line counts from the reply, not while the command runs.
+        idleTimer->stop();
         answer(line.toStdString(), tooLong);
+        if (!endAfterCommand)
+            idleTimer->start();
     }
     reading = false;
+    if (endAfterCommand)
+        endConversation();
 }
 
 void InstanceServer::answer(const std::string& line, bool tooLong) {
     const CommandReply reply = tooLong || !handler ? CommandReply::notProcessed : handler(line);
     qCInfo(instanceLog, "received command: %s -> %s", tooLong ? "(too long)" : line.c_str(),
            replyWord(reply));
-    if (!conversation)
+    if (!conversation || conversation->state() != QLocalSocket::ConnectedState)
         return;
     conversation->write(replyWord(reply));
     conversation->write("\n");

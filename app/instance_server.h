@@ -16,7 +16,10 @@ class QTimer;
 // to the running one, and over which other programs send execute commands. One
 // connection is one conversation, and only one is open at a time: connections that come
 // meanwhile wait in a queue and are served in order. A conversation that completes no
-// line for conversationIdleMs is closed, so an idle client cannot keep others waiting.
+// line for conversationIdleMs is closed, so an idle client cannot keep others waiting;
+// that time counts only while the server waits for a line, never while a command is
+// carried out (a command may show a message box for as long as the user likes), and a
+// conversation that ends during a command is freed only after the command returned.
 // The client sends one command per line; each gets one line back: "ACK", "BUSY" or
 // "NACK" (not processed).
 namespace tarn {
@@ -69,6 +72,8 @@ public:
     void setCommandHandler(CommandHandler handler);
     // Ends the conversation and stops listening; the socket file is removed.
     void stop();
+    // How long a conversation may wait for a line (conversationIdleMs unless changed).
+    void setIdleLimit(int milliseconds);
 
 private:
     void acceptConnections();
@@ -83,7 +88,9 @@ private:
     QList<QPointer<QLocalSocket>> waiting;
     QByteArray pending;
     bool skippingLongLine = false;
+    // A command is being carried out; ending the conversation waits for it.
     bool reading = false;
+    bool endAfterCommand = false;
     CommandHandler handler;
     std::unique_ptr<QLocalSocket> runningInstance;
     std::string socketPath;

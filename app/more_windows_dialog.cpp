@@ -47,16 +47,7 @@ int runMoreWindowsDialog(const QStringList& titles) {
     request.resource = moreWindowsResource;
     request.title = caption;
     request.fields[moreWindowsList] = titles.join(u'\n').toStdString();
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
-    if (result.endCode != 1)
-        return -1;
-    auto chosen = result.fields.find(moreWindowsList);
-    if (chosen == result.fields.end())
-        return -1;
-    bool ok = false;
-    const int index = QString::fromStdString(chosen->second).toInt(&ok);
-    return ok && index >= 0 && index < titles.size() ? index : -1;
+    return runChoiceDialog(request, moreWindowsList, int(titles.size()));
 }
 
 } // namespace tarn

@@ -2,17 +2,45 @@
 
 #include "app/organizer_frame.h"
 
-#include <QCoreApplication>
+#include "core/busy_state.h"
+
+#include <QApplication>
 #include <QEvent>
-#include <QMetaObject>
+#include <QTimer>
 
 namespace tarn {
 
 OrderlyQuit::OrderlyQuit(TOrganizerFrame* frame, QObject* parent) : QObject(parent), frame(frame) {}
 
+namespace {
+
+// How often a waiting quit request looks again whether the dialog has ended.
+constexpr int dialogPollMs = 100;
+
+bool dialogOrBusyStateOpen() {
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() || programBusy();
+}
+
+} // namespace
+
 void OrderlyQuit::requestQuit() {
-    if (frame && !frame->orderlyCloseCompleted())
-        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    if (!frame || frame->orderlyCloseCompleted() || waiting)
+        return;
+    waiting = true;
+    QTimer::singleShot(0, this, &OrderlyQuit::closeWhenNoDialogIsOpen);
+}
+
+void OrderlyQuit::closeWhenNoDialogIsOpen() {
+    if (!frame || frame->orderlyCloseCompleted()) {
+        waiting = false;
+        return;
+    }
+    if (dialogOrBusyStateOpen()) {
+        QTimer::singleShot(dialogPollMs, this, &OrderlyQuit::closeWhenNoDialogIsOpen);
+        return;
+    }
+    waiting = false;
+    frame->close();
 }
 
 bool OrderlyQuit::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
+#include "tarnmenu/tarn_menu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installFrameServices();
     installPrinting();
+    installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
@@ -115,6 +117,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().searchHelp = nullptr;
     fileEditHooks().printText = nullptr;
     forgetPrinterSetup();
+    fileEditHooks().tarnMenuCommand = nullptr;
+    fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;
     delete helpWindow;
     delete demoWindow;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tarn {
@@ -16,6 +17,7 @@ namespace tarn {
 class THelpViewer;
 class TFolderWindow;
 class TTextViewWindow;
+class TTarnMenu;
 
 // The frame's caption, and the name under which the running instance is found.
 inline constexpr const char* applicationTitle = "TarnFolders";
@@ -131,6 +133,9 @@ public:
     bool followJumpTarget(const std::string& target, const std::string& base);
     bool windowLimitAllows();
 
+    // The program's TarnMenu, the pop-up menu of the editors.
+    TTarnMenu& tarnMenu() { return *tarnMenu_; }
+
     // The program's jump chain, and Go Back on Jump Chain (command 120).
     TJumpChain& jumpChain() { return jumps; }
     void goBack();
@@ -201,6 +206,8 @@ private:
     void installFrameServices();
     // The print engine's dialogs and printer, and the editors' Print (frame_printing.cpp).
     void installPrinting();
+    // Makes the TarnMenu and hands the editors' right clicks and its commands to it.
+    void installTarnMenu();
     void startDeferredStartup();
     void continueStartup();
     bool setUpPartOne();
@@ -242,6 +249,7 @@ private:
     };
 
     InstanceServer* instanceServer = nullptr;
+    std::unique_ptr<TTarnMenu> tarnMenu_;
     TJumpChain jumps;
     JumpOpener jumpOpener{*this};
     std::string commandLine_;

@@ -3,6 +3,7 @@
 #include "app/more_windows_dialog.h"
 #include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
+#include "folderwin/jumps_to_topic_dialog.h"
 #include "folderwin/select_topic_dialog.h"
 #include "qtservices/file_dialog.h"
 #include "qtservices/message_dialog.h"
@@ -17,6 +18,7 @@ void installQtDialogService() {
         registerEditorDialogs();
         registerFileDialogs();
         registerTopicListDialogs();
+        registerJumpsToTopicDialog();
         registerRecoveryDialog();
         registerMoreWindowsDialog();
         dialogsRegistered = true;

@@ -24,6 +24,7 @@ struct Arguments {
     std::optional<std::string> title;   // print --title TEXT
     std::optional<std::string> from;    // print --from PAGE
     bool pageBreak = false;             // print --page-break
+    bool withJumps = false;             // rename --with-jumps
 };
 
 // Exit codes of the tool.
@@ -87,5 +88,6 @@ int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
 int runPrint(const Arguments& args);
+int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

@@ -6,7 +6,9 @@
 #include "core/ansi_text.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "folder/collation.h"
 #include "folder/folder_file.h"
+#include "jumps/jumps_to_topic.h"
 #include "platform/posix_io.h"
 
 #include <cerrno>
@@ -157,9 +159,33 @@ int runRemove(const Arguments& args) {
     return saveInPlace(*folder) ? exitSuccess : exitFailure;
 }
 
+namespace {
+
+// The jumps of the folder that lead to oldName are changed to newName (a rename in case
+// only changes nothing: jumps find topics without regard to case); the counts go to
+// standard error.
+bool carryJumpsAlong(TFolderDocument& folder, const std::string& oldName,
+                     const std::string& newName) {
+    if (sameTopicName(oldName, newName))
+        return true;
+    std::vector<IncomingJump> jumps;
+    TIncomingJumpFinder finder = jumpFinderFor(folder, oldName);
+    if (!findJumpsToTopic(folder, finder, nullptr, jumps))
+        return false;
+    const JumpRewriteResult result = rewriteJumpsToTopic(folder, jumps, newName, nullptr);
+    std::fprintf(stderr, "tarn: %d jumps changed", result.changed);
+    if (result.unchanged)
+        std::fprintf(stderr, ", %d not changed (they would no longer be followed)",
+                     result.unchanged);
+    std::fputc('\n', stderr);
+    return result.ok;
+}
+
+} // namespace
+
 int runRename(const Arguments& args) {
     if (args.operands.size() != 3) {
-        complain("usage: tarn rename FOLDER OLD NEW");
+        complain("usage: tarn rename [--with-jumps] FOLDER OLD NEW");
         return exitFailure;
     }
     std::string oldName, newName;
@@ -173,6 +199,13 @@ int runRename(const Arguments& args) {
         complainNoTopic(args.operands[1], *folder);
         return exitFailure;
     }
+    const VTopic* other = folder->topics().findKey(newName);
+    if (other && other != folder->topics().findKey(oldName)) {
+        errorBox(loadText(52), topicNameForMessage(newName).c_str());
+        return exitFailure;
+    }
+    if (args.withJumps && !carryJumpsAlong(*folder, oldName, newName))
+        return exitFailure;
     if (!folder->renameTopic(oldName, newName)) {
         errorBox(loadText(52), topicNameForMessage(newName).c_str());
         return exitFailure;

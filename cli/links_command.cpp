@@ -6,11 +6,13 @@
 #include "core/paths.h"
 #include "folder/collation.h"
 #include "jumps/jump_target.h"
+#include "jumps/jumps_to_topic.h"
 #include "jumps/statement_parser.h"
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,8 +57,8 @@ const char* kindWord(LinkTopicKind kind) {
 // Checks targets as following them would find them, reading each other folder once.
 class TargetChecker {
 public:
-    TargetChecker(TFolderDocument& folder, std::string folderPath, std::string directory)
-        : folder_(folder), folderPath_(std::move(folderPath)), directory_(std::move(directory)) {}
+    TargetChecker(TFolderDocument& folder, std::string folderPath)
+        : folder_(folder), folderPath_(std::move(folderPath)), resolver_(folderPath_) {}
 
     bool topicExists(std::string_view name) { return folder_.topics().findKey(name); }
 
@@ -76,29 +78,8 @@ public:
         return other && other->topics().findKey(split.topic);
     }
 
-    // The target names this topic of this folder.
-    bool leadsTo(const Link& link, std::string_view topic) {
-        if (!link.fileTarget)
-            return sameTopicName(link.target, topic);
-        SplitJumpTarget split = splitJumpTarget(link.target);
-        return !isUrl(split.file) && sameTopicName(split.topic, topic) &&
-               isFolderFileName(split.file) && resolved(split.file) == folderPath_;
-    }
-
 private:
-    // The full, normalised path of an existing file; empty when it is missing.
-    std::string resolved(std::string_view file) {
-        std::string path(file);
-        if (!beginsWithDrive(file))
-            path = directory_ + (directory_.back() == '/' ? "" : "/") + path;
-        auto known = resolvedPaths_.find(path);
-        if (known != resolvedPaths_.end())
-            return known->second;
-        std::string full = path;
-        if (!resolvePath(full) || !pathExists(full))
-            full.clear();
-        return resolvedPaths_[path] = full;
-    }
+    std::string resolved(std::string_view file) { return resolver_.resolved(file); }
 
     TFolderDocument* folderAt(const std::string& path) {
         if (path == folderPath_)
@@ -111,8 +92,7 @@ private:
 
     TFolderDocument& folder_;
     std::string folderPath_;
-    std::string directory_;
-    std::map<std::string, std::string> resolvedPaths_;
+    TJumpFileResolver resolver_;
     std::map<std::string, std::unique_ptr<TFolderDocument>> folders_;
 };
 
@@ -129,16 +109,15 @@ int runLinks(const Arguments& args) {
     auto folder = openFolder(args.operands[0], FileAccess::readOnly);
     if (!folder)
         return exitFailure;
-    std::string folderPath = folder->fileName();
-    resolvePath(folderPath);
-    PathParts parts;
-    splitPath(folderPath, parts);
-    TargetChecker checker(*folder, folderPath, "/" + parts.directory);
+    TargetChecker checker(*folder, jumpFolderPath(*folder));
+    std::optional<TIncomingJumpFinder> toWanted;
+    if (args.toTopic)
+        toWanted.emplace(jumpFinderFor(*folder, wanted));
 
     bool anyMissing = false, anyListed = false;
     OutputText out(args.raw);
     auto report = [&](std::string_view topic, const Link& link) {
-        if (args.toTopic && !checker.leadsTo(link, wanted))
+        if (toWanted && !toWanted->leadsHere(link.target, link.fileTarget))
             return;
         bool ok = link.fileTarget ? checker.fileTargetExists(link.target)
                                   : checker.topicExists(link.target);

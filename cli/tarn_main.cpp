@@ -24,7 +24,10 @@ const char* const usageText =
     "  add FOLDER TOPIC [FILE]    adds a topic with the text of FILE or standard input\n"
     "                             (UTF-8; the folder is created when missing)\n"
     "  rm FOLDER TOPIC            removes a topic\n"
-    "  rename FOLDER OLD NEW      renames a topic\n"
+    "  rename [--with-jumps] FOLDER OLD NEW\n"
+    "                             renames a topic; with --with-jumps the jump statements\n"
+    "                             and link topics of the folder that lead to it are\n"
+    "                             changed to the new name too\n"
     "  convert FOLDER             saves a folder of an earlier version as 9049\n"
     "  links FOLDER [--to TOPIC]  every jump in the topics: topic, kind (topic, reference,\n"
     "                             folder, file, text), target and ok or missing, separated\n"
@@ -41,10 +44,13 @@ const char* const usageText =
     "                             with a table of contents (or the TOPICs named; with --list\n"
     "                             the list of topic names), pages N to M only when given,\n"
     "                             with the printing options of the program state file\n"
+    "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
+    "                             items with their command numbers, separators (----),\n"
+    "                             column breaks (== column N ==) and submenus\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
-    "  --to     the topic whose incoming jumps tarn links lists\n"
+    "  --to     the topic whose incoming jumps tarn links lists; tarn print: the last page\n"
     "  --       ends the options (for topic names that begin with -)\n"
     "  --data-dir  print the directory of the program's shipped files and exit\n"
     "\n"
@@ -64,6 +70,7 @@ Command findCommand(const std::string& name) {
         {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
         {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
         {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"print", runPrint},
+        {"menu", runMenu},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -105,6 +112,8 @@ int main(int argc, char** argv) {
             (arg == "-o" ? args.output : arg == "--title" ? args.title : args.from) = argv[++i];
         } else if (!optionsEnded && arg == "--page-break") {
             args.pageBreak = true;
+        } else if (!optionsEnded && arg == "--with-jumps") {
+            args.withJumps = true;
         } else if (!optionsEnded && arg == "--case") {
             args.caseSensitive = true;
         } else if (!optionsEnded && arg == "--names-only") {

@@ -121,6 +121,20 @@ void TEditorControl::setText(const QString& text) {
     const bool tooLong = crLfLength(widgetText) > limit_;
     if (tooLong)
         widgetText.truncate(toWidgetPosition(widgetText, limit_));
+    readOnlyReason_.clear();
+    setReadOnly(false);
+    loadWidgetText(widgetText);
+    if (tooLong)
+        reportTextLimit();
+}
+
+void TEditorControl::setWholeTextReadOnly(const QString& text, const QString& reason) {
+    readOnlyReason_ = reason.isEmpty() ? QString::fromUtf8(loadText(textTooLargeMessage)) : reason;
+    setReadOnly(true);
+    loadWidgetText(toWidgetText(text));
+}
+
+void TEditorControl::loadWidgetText(const QString& widgetText) {
     loading_ = true;
     setPlainText(widgetText);
     loading_ = false;
@@ -131,8 +145,13 @@ void TEditorControl::setText(const QString& text) {
     document()->clearUndoRedoStacks();
     setModified(false);
     moveCursor(QTextCursor::Start);
-    if (tooLong)
-        reportTextLimit();
+}
+
+bool TEditorControl::editRefused() {
+    if (readOnlyReason_.isEmpty())
+        return false;
+    errorBox("%s", readOnlyReason_.toUtf8().constData());
+    return true;
 }
 
 QString TEditorControl::widgetText() const {
@@ -286,6 +305,8 @@ void TEditorControl::InsertTextOver(int start, int end, const QString& text) {
 }
 
 void TEditorControl::insertOver(QTextCursor cursor, const QString& text, bool splitLines) {
+    if (editRefused())
+        return;
     Scope own(ownEdit_);
     replacedText_.clear();
     hasReplacedText_ = cursor.hasSelection();
@@ -331,6 +352,8 @@ int TEditorControl::insertEnd() const {
 }
 
 void TEditorControl::undoCommand() {
+    if (editRefused())
+        return;
     if (!ownUndo_) {
         undo();
         return;
@@ -380,31 +403,33 @@ void TEditorControl::trimToLimit() {
     if (crLfLength(raw) <= limit_)
         return;
     // The excess is taken from the end of what came in, so the text that was there
-    // before stays; only when that part is too short is the text's end cut.
+    // before stays.
     const int excess = crLfLength(raw) - limit_;
     const int to = std::clamp(trimTo_, 0, int(raw.size()));
     const int from = std::clamp(trimFrom_, 0, to);
     const QStringView added = QStringView(raw).mid(from, to - from);
     QTextCursor cursor(document());
-    if (crLfLength(added) >= excess) {
-        cursor.setPosition(from + toWidgetPosition(added, crLfLength(added) - excess));
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(toWidgetPosition(raw, limit_));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    }
+    // A text that was past the limit already loses only what came in, never its own end.
+    const int keep = std::max(0, crLfLength(added) - excess);
+    cursor.setPosition(from + toWidgetPosition(added, keep));
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     reportTextLimit();
 }
 
 void TEditorControl::reportTextLimit() {
-    errorBox("%s", loadText(textTooLargeMessage));
+    errorBox("%s\n\n"
+             "This editor holds at most %d characters (a line break counts as two); "
+             "what did not fit was not added.",
+             loadText(textTooLargeMessage), limit_);
     emit textLimitReached();
 }
 
 // ---- Commands ----
 
 void TEditorControl::cutCommand() {
+    if (editRefused())
+        return;
     ownUndo_ = false;
     hasReplacedText_ = false;
     cut();
@@ -415,18 +440,24 @@ void TEditorControl::copyCommand() {
 }
 
 void TEditorControl::pasteCommand() {
+    if (editRefused())
+        return;
     ownUndo_ = false;
     hasReplacedText_ = false;
     paste();
 }
 
 void TEditorControl::deleteCommand() {
+    if (editRefused())
+        return;
     ownUndo_ = false;
     hasReplacedText_ = false;
     textCursor().removeSelectedText();
 }
 
 void TEditorControl::clearAllCommand() {
+    if (editRefused())
+        return;
     ownUndo_ = false;
     hasReplacedText_ = false;
     QTextCursor cursor(document());
@@ -435,6 +466,8 @@ void TEditorControl::clearAllCommand() {
 }
 
 void TEditorControl::deleteCaretLine() {
+    if (editRefused())
+        return;
     const LineDeletion d = caretLineDeletion(widgetTextOf(document()), textCursor().position());
     QTextCursor cursor(document());
     cursor.setPosition(d.start);
@@ -517,6 +550,15 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
         pasteCommand();
         return;
     }
+    const QString typed = event->text();
+    // The first character, not its first UTF-16 unit: a surrogate is never printable.
+    const bool printable =
+        !typed.isEmpty() && QChar::isPrint(typed.toUcs4().value(0)) && !isCtrl(event);
+    const bool editingKey = printable || typed == u"\t" || key == Qt::Key_Return ||
+                            key == Qt::Key_Enter || key == Qt::Key_Backspace ||
+                            key == Qt::Key_Delete;
+    if (editingKey && editRefused())
+        return;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
         ownUndo_ = false;
@@ -524,9 +566,7 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
         ensureCursorVisible();
         return;
     }
-    const QString typed = event->text();
-    // The first character, not its first UTF-16 unit: a surrogate is never printable.
-    if (!typed.isEmpty() && QChar::isPrint(typed.toUcs4().value(0)) && !isCtrl(event)) {
+    if (printable) {
         ownUndo_ = false;
         const int selected = crLfLength(textCursor().selectedText());
         if (crLfLength(typed) > roomFor(selected)) {
@@ -612,6 +652,8 @@ void TEditorControl::dropEvent(QDropEvent* event) {
 }
 
 void TEditorControl::insertFromMimeData(const QMimeData* source) {
+    if (editRefused())
+        return;
     if (!source->hasText())
         return;
     replaceSelectionLimited(toWidgetText(source->text()));

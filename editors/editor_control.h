@@ -33,6 +33,12 @@ public:
     // than the limit is cut and message 92 is shown. The modified flag is cleared,
     // the undo history is dropped and the caret goes to 0.
     void setText(const QString& text);
+    // A text longer than the limit, shown whole and read-only: nothing can change it,
+    // and an attempt to is answered with reason. setText makes the control editable
+    // again. The modified flag is cleared and the caret goes to 0.
+    void setWholeTextReadOnly(const QString& text, const QString& reason);
+    // True while the control shows a text it could not hold for editing.
+    bool holdsTextBeyondLimit() const { return !readOnlyReason_.isEmpty(); }
     // The text with CR LF line ends.
     QString crLfText() const;
     // The text as the widget counts it: "\n" line breaks, every other character kept
@@ -136,6 +142,9 @@ private:
     int limitedLength() const;
     int roomFor(int selectedLength) const;
     void reportTextLimit();
+    void loadWidgetText(const QString& widgetText);
+    // True (after telling why) when the text may not be changed.
+    bool editRefused();
     int visualLineOf(int widgetPosition) const;
     void trimToLimit();
 
@@ -157,6 +166,8 @@ private:
     int trimFrom_ = 0;
     int trimTo_ = 0;
     bool tryFix2_ = false;
+    // Why the text cannot be edited; empty while it can.
+    QString readOnlyReason_;
     // Set while InsertTextOver edits: the view scrolls to the caret before it moves.
     bool scrollBeforeCaret_ = false;
     // A left press withheld because it activated the window.

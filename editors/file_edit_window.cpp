@@ -25,6 +25,9 @@ namespace {
 constexpr std::uint16_t textTooLarge = 6;
 constexpr std::uint16_t textCannotOpen = 26;
 constexpr std::uint16_t textWordCount = 203;
+constexpr const char* hiddenAfterCtrlZ =
+    "File \"%s\" holds an end-of-file mark (Ctrl+Z) followed by %zu more bytes. This "
+    "editor shows only the text before the mark; saving the file would drop those bytes.";
 
 std::optional<bool>& rightClickSetting() {
     static std::optional<bool> setting;
@@ -121,6 +124,10 @@ bool TFileEditWindow::readText() {
     std::string_view bytes = file.bytes;
     if (isTextFileEditor())
         bytes = cutAtCtrlZ(bytes);
+    // A mark that ends the file is the old end-of-file convention; anything after it is
+    // text the user cannot see here and would lose by saving.
+    if (const std::size_t hidden = file.bytes.size() - bytes.size(); hidden > 1)
+        warningBox(hiddenAfterCtrlZ, name.constData(), hidden - 1);
     DecodedText decoded = decodeTextFile(bytes);
     // A file within the byte limit can still pass the control's limit once every line
     // break counts as CR LF; cutting it would lose its end at the next save.

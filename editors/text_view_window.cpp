@@ -209,9 +209,12 @@ bool TTextViewWindow::followJumpAtCaret(int caret, Qt::KeyboardModifiers modifie
 qintptr TTextViewWindow::sendMessage(int message, quintptr wParam, qintptr lParam) {
     if (message != saveMessage)
         return PVMDIEditChild::sendMessage(message, wParam, lParam);
+    // Save All writes only a changed text: writing an unchanged one could only lose what
+    // the editor does not show (the bytes after a Ctrl+Z).
+    if (!editor()->isModified())
+        return 0;
     if (isNewFile())
         activateInFrame();
-    editor()->setModified(true);
     return save() ? 0 : 1;
 }
 

@@ -327,6 +327,24 @@ bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view t
     return true;
 }
 
+bool TFolderDocument::replaceTopicText(std::string_view name, std::string_view text) {
+    TFileSpec* info = data_.topics.infoOf(name);
+    if (!info)
+        return false;
+    const std::string old = info->textStoreName();
+    if (!old.empty() && openTopicEditors().find(old))
+        return false;
+    std::string store = writeNewWorkingFile(*this, text);
+    if (store.empty())
+        return false;
+    info->setTextStoreName(store);
+    if (!old.empty() && old[0] != '~')
+        ::unlink(old.c_str());
+    data_.modified = true;
+    updateRecoveryRecord();
+    return true;
+}
+
 bool TFolderDocument::deleteTopic(std::string_view name) {
     const std::string* store = data_.topics.textStoreName(name);
     if (!store)

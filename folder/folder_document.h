@@ -55,7 +55,8 @@ enum class SaveStep {
     createTemporary, // "$TR" created and locked
     writeTemporary,  // every topic written into it
     syncTemporary,   // flushed to the disk
-    makeBackup,      // old "tbk" removed, the old file linked (or copied) to "tbk"
+    makeBackup,      // the old file linked (or copied) to "$TB"
+    replaceBackup,   // "$TB" renamed over the old "tbk"
     replaceFile,     // "$TR" renamed over the name
     syncDirectory,   // the rename flushed
 };
@@ -149,6 +150,11 @@ public:
     // (-1: at the end in user order, at its place in sorted order). False when the name
     // is taken or the working file cannot be made (message 3 or 28 shown then).
     bool addTopicWithText(std::string_view name, std::string_view text, int index = -1);
+    // Gives the topic text in a new working file; only once it is written does the topic
+    // take it, and its old working file is deleted. False (after message 3 or 28) when
+    // the file cannot be made, when the topic does not exist or an open editor holds its
+    // text (the editor must take the change); the topic keeps its text then.
+    bool replaceTopicText(std::string_view name, std::string_view text);
     // Removes the topic and deletes its working file; false when it does not exist.
     bool deleteTopic(std::string_view name);
     // Renames the topic; in sorted order it moves to its new place. False when newName
@@ -207,6 +213,7 @@ private:
     bool forceClose_ = false;
     bool opened_ = false;
     bool desktopSavingMode_ = false;
+    bool backupNameExplained_ = false; // the backup's other name has been told once
     int recordBatches_ = 0;
     bool recordPending_ = false;
 };

@@ -12,10 +12,11 @@
 //   2. Every topic is written into it; the texts come from the old folder file or
 //      from their working files.
 //   3. name.$TR is flushed to the disk (fsync).
-//   4. Backup: an old name.tbk is deleted, then the old file is hard-linked to name.tbk
-//      (copied and flushed where the file system has no links). The old file stays
-//      under name all along. With the folder's no-backup option no backup is made and
-//      an old one is deleted.
+//   4. Backup: the old file is hard-linked to name.$TB (copied and flushed where the
+//      file system has no links), which is then renamed over name.tbk: one atomic step
+//      from the old backup to the new, so a complete backup exists at every moment. The
+//      old file stays under name all along. With the folder's no-backup option no
+//      backup is made and an old one is deleted.
 //   5. name.$TR is renamed over name: one atomic step from the old file to the new.
 //      A name that was free at step 0 is taken with a rename that never replaces: when
 //      another process created a file there meanwhile, that file is left untouched
@@ -24,6 +25,10 @@
 //   7. The descriptor that wrote the new file, locked since step 1, becomes the folder
 //      file: the lock moves to the new file with no moment in which another process
 //      could take it. Closing the old descriptor releases the old file.
+//
+// A name derived from the folder's by its extension ($TR, $TB, tbk) is never the folder's
+// own: a folder named notes.tbk keeps its backup as notes.tbk.tbk, so no step removes
+// or replaces the file being saved.
 //
 // A failure before step 5 deletes name.$TR and leaves the old file, still open and
 // locked, under name; the topics keep pointing into it, because their new text
@@ -35,6 +40,8 @@
 #include "core/paths.h"
 #include "platform/posix_io.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +49,10 @@
 
 namespace tarn {
 namespace {
+
+constexpr const char* ownBackupNameNotice =
+    "The usual backup name of TarnFolder '%s' is its own name, so its backup is kept as "
+    "'%s'.";
 
 std::function<bool(SaveStep)>& saveStepHook() {
     static std::function<bool(SaveStep)> hook;
@@ -121,14 +132,56 @@ bool copyFile(const std::string& from, const std::string& to) {
     return ok;
 }
 
-// The old backup may go unless it is read-only (or cannot be deleted at all).
-bool removeOldBackup(const std::string& backup) {
+// An old backup is kept unless it may be replaced: a read-only one (or one that cannot
+// be written at all) stops the save.
+bool backupReplaceable(const std::string& backup) {
     struct stat st {};
     if (::lstat(backup.c_str(), &st) != 0)
         return true;
     bool readOnly = (st.st_mode & 0222) == 0 ||
                     (::access(backup.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
-    return !readOnly && ::unlink(backup.c_str()) == 0;
+    return !readOnly;
+}
+
+// True when name is the target itself: the same name, or on a file system that ignores
+// letter case a name differing only in case that opens the same file.
+bool namesTheTarget(const std::string& name, const std::string& target) {
+    if (name == target)
+        return true;
+    if (name.size() != target.size() ||
+        !std::equal(name.begin(), name.end(), target.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        }))
+        return false;
+    struct stat a {
+    }, b{};
+    return ::stat(name.c_str(), &a) == 0 && ::stat(target.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The target's name with the extension; where that is the target itself (notes.tbk and
+// "tbk"), the extension is added to the whole name instead.
+std::string derivedName(const std::string& target, const char* extension) {
+    std::string name = withExtension(target, extension);
+    return namesTheTarget(name, target) ? target + "." + extension : name;
+}
+
+// Puts a copy of the target in place as the backup in one rename over the old backup,
+// through the staging name: a hard link where the file system has them, else a flushed
+// copy. On failure the old backup is as it was and the staging name is gone.
+bool replaceBackup(const std::string& target, const std::string& staging,
+                   const std::string& backup) {
+    ::unlink(staging.c_str());
+    if (::link(target.c_str(), staging.c_str()) != 0 && !copyFile(target, staging))
+        return false;
+    if (!stepAllowed(SaveStep::replaceBackup) || ::rename(staging.c_str(), backup.c_str()) != 0) {
+        ::unlink(staging.c_str());
+        return false;
+    }
+    // A staging name that was already a link of the backup survives the rename.
+    ::unlink(staging.c_str());
+    return true;
 }
 
 // Creates the temporary save file anew, so that a name planted there (a link to another
@@ -177,7 +230,7 @@ bool TFolderDocument::writeFolderUnder(const std::string& name) {
     }
 
     // 1. The temporary save file.
-    std::string temporary = withExtension(target, "$TR");
+    std::string temporary = derivedName(target, "$TR");
     LockedFile temp;
     if (!stepAllowed(SaveStep::createTemporary) || !createTemporary(temporary, temp)) {
         errorBox(loadText(285), temporary.c_str());
@@ -211,23 +264,28 @@ bool TFolderDocument::writeFolderUnder(const std::string& name) {
 
     // 4. The backup, while the old file stays under its name.
     if (targetExists) {
-        std::string backup = withExtension(target, "tbk");
-        bool keepBackup = (data_.header.prefixFlags & TFolderHeader::noBackup) == 0;
+        const std::string backup = derivedName(target, "tbk");
+        const bool keepBackup = (data_.header.prefixFlags & TFolderHeader::noBackup) == 0;
         if (!stepAllowed(SaveStep::makeBackup)) {
             errorBox(loadText(285), backup.c_str());
             discardTemporary();
             return false;
         }
-        if (!removeOldBackup(backup)) {
+        if (!backupReplaceable(backup) ||
+            (!keepBackup && ::unlink(backup.c_str()) != 0 && errno != ENOENT)) {
             errorBox(loadText(284), backup.c_str());
             discardTemporary();
             return false;
         }
-        if (keepBackup && ::link(target.c_str(), backup.c_str()) != 0 &&
-            !copyFile(target, backup)) {
+        if (keepBackup && !replaceBackup(target, derivedName(target, "$TB"), backup)) {
             errorBox(loadText(285), backup.c_str());
             discardTemporary();
             return false;
+        }
+        if (keepBackup && backup != withExtension(target, "tbk") && !backupNameExplained_) {
+            backupNameExplained_ = true;
+            infoBox(applicationName, ownBackupNameNotice, displayPath(target).c_str(),
+                    displayPath(backup).c_str());
         }
     }
 

@@ -155,6 +155,10 @@ QSize TFolderWindow::sizeHint() const {
     return {base.width() * 60, base.height() * 18};
 }
 
+const std::vector<TFolderWindow*>& TFolderWindow::allWindows() {
+    return liveWindows();
+}
+
 int TFolderWindow::windowCount() {
     return int(liveWindows().size());
 }

@@ -65,6 +65,7 @@ inline constexpr int resetSizes = 192;
 inline constexpr int distributable = 195;
 inline constexpr int keepOnTop = 198;
 inline constexpr int topicPopup = 250;
+inline constexpr int jumpsToTopic = 260;
 inline constexpr int copyContents = 24321;
 inline constexpr int pasteNewTopic = 24322;
 inline constexpr int find = 24326;
@@ -142,6 +143,14 @@ public:
     // ask: false for the second half of a move by drag and drop.
     void deleteSelectedTopics(bool ask = true);
     void renameTopicCommand();
+    // Jumps to This Topic: the statements of this and the other open folders that lead
+    // to the selected topic; the one chosen opens with its statement selected.
+    void jumpsToTopicCommand();
+    // Before a rename: asks whether the jumps to oldName change with it and changes them
+    // (open editors as one undoable edit each), and names the jumps of other open
+    // folders that stay. False when the rename is not to go on (Cancel, or nothing could
+    // be written).
+    bool carryRenameToJumps(const std::string& oldName, const std::string& newName);
     void moveSelectedTopics(MoveKind kind);
     void toggleSortedList();
     // 135, 147, 148 for the selected topics, or for the one topic given.
@@ -182,6 +191,8 @@ public:
 
     // Live folder windows.
     static int windowCount();
+    // Every folder window, in the order they were made.
+    static const std::vector<TFolderWindow*>& allWindows();
     // The live folder window whose topic list this is, or null.
     static TFolderWindow* ownerOfList(const void* list);
 

@@ -59,6 +59,7 @@ constexpr std::array folderCommands = {
     foldercmd::resetSizes,
     foldercmd::distributable,
     foldercmd::topicPopup,
+    foldercmd::jumpsToTopic,
     foldercmd::copyContents,
     foldercmd::pasteNewTopic,
     foldercmd::find,
@@ -191,6 +192,9 @@ void TFolderWindow::selectedTopicsCommand(int id, const VTopic* only) {
         break;
     case foldercmd::renameTopic:
         renameTopicCommand();
+        break;
+    case foldercmd::jumpsToTopic:
+        jumpsToTopicCommand();
         break;
     case foldercmd::copyNames:
     case foldercmd::copyJump:

@@ -301,6 +301,10 @@ void TFolderWindow::renameTopicCommand() {
         return;
     TTopicDictionary& topics = document_->topics();
     const VTopic* other = topics.findKey(*newName);
+    if (!other || other == key) {
+        if (!carryRenameToJumps(oldName, *newName))
+            return;
+    }
     if ((other && other != key) || !document_->renameTopic(oldName, *newName)) {
         if (!topics.failed())
             infoBox(applicationName, loadText(textTopicExists),

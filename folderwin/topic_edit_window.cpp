@@ -1,6 +1,5 @@
 #include "folderwin/topic_edit_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -9,21 +8,25 @@
 #include "editors/editor_control.h"
 #include "editors/logic/edit_commands.h"
 #include "editors/logic/text_file.h"
+#include "editors/logic/text_positions.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace tarn {
 namespace {
@@ -39,6 +42,10 @@ constexpr const char* insertJumpTitle = "Insert Jump";
 constexpr const char* lostCharactersQuestion =
     "Topic \"%s\" holds %d characters that a TarnFolder cannot store (it keeps "
     "Windows-1252 text); they would be saved as '?'.\n\nSave the topic anyway?";
+
+constexpr const char* tooLongForEditing =
+    "Topic \"%s\" holds %d characters, more than the %d this editor can hold. It is open "
+    "read-only, so that its text is kept whole: it cannot be changed in this editor.";
 
 // The counter of "~" names, shared by all topic editors: 1 to 2,147,483,647, then 1 again.
 std::string nextCounterName() {
@@ -59,7 +66,7 @@ constexpr std::array topicCommands = {
     topiccmd::wordWrap,        topiccmd::autoIndent,     foldercmd::copyNames,
     foldercmd::copyJump,       foldercmd::copyReference, topiccmd::locateInFolder,
     topiccmd::goToFolder,      topiccmd::discardChanges, foldercmd::exportSelected,
-    foldercmd::folderOptions,  foldercmd::distributable,
+    foldercmd::folderOptions,  foldercmd::distributable,  foldercmd::jumpsToTopic,
 };
 
 } // namespace
@@ -119,12 +126,12 @@ std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWi
 }
 
 bool TTopicEditWindow::setTextStoreName(const std::string& name) {
+    // The new name is taken before the old one is given up, so a refusal leaves the
+    // editor registered as it was.
+    if (!openTopicEditors().add(name, this))
+        return false;
     if (!textStoreName_.empty() && created_)
         openTopicEditors().remove(textStoreName_);
-    if (!openTopicEditors().add(name, this)) {
-        textStoreName_.clear();
-        return false;
-    }
     textStoreName_ = name;
     setFileName(QString::fromStdString(name));
     if (topic_ && topic_->info)
@@ -187,23 +194,26 @@ bool TTopicEditWindow::readText() {
         return false; // the store has shown its message
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    editor()->setAnsiText(text);
+    // A text longer than the editor holds is shown whole and read-only: cut to the
+    // limit, the next save would store the cut text.
+    const QString whole = QString::fromStdString(ansiToUtf8(text));
+    const int length = crLfLength(toWidgetText(whole));
+    const int limit = editor()->textLimit();
+    if (length > limit) {
+        const QByteArray shown = caption_.toUtf8();
+        char reason[600];
+        std::snprintf(reason, sizeof reason, tooLongForEditing, shown.constData(), length, limit);
+        editor()->setWholeTextReadOnly(whole, QString::fromUtf8(reason));
+        warningBox("%s", reason);
+    } else {
+        editor()->setText(whole);
+    }
     editor()->setModified(false);
     editor()->setSelection(0, 0);
     return true;
 }
 
 bool TTopicEditWindow::writeText() {
-    TFolderDocument& document = folder_.document();
-    if (inFolderFileName(textStoreName_)) {
-        LockedFile file;
-        const std::string name = document.workingDirectory().createWorkingFile(file);
-        file.close();
-        if (name.empty() || !setTextStoreName(name))
-            return false;
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
-    }
     int lost = 0;
     const std::string bytes = editor()->ansiText(&lost);
     if (lost > 0) {
@@ -213,9 +223,33 @@ bool TTopicEditWindow::writeText() {
                            shown.constData(), lost) != answerYes)
             return false;
     }
-    if (!writeTextFileBytes(fileName(), bytes)) {
-        errorBox(loadText(textUnableToWrite), displayName().toUtf8().constData());
+    // A text still in the folder file gets a working file of its own; the topic is
+    // switched to it only once the text is in it, so a refused or failed write leaves
+    // the topic reading its old text.
+    TFolderDocument& document = folder_.document();
+    const bool firstWrite = inFolderFileName(textStoreName_);
+    std::string target = textStoreName_;
+    if (firstWrite) {
+        LockedFile file;
+        target = document.workingDirectory().createWorkingFile(file);
+        file.close();
+        if (target.empty())
+            return false;
+    }
+    const QString targetName = QString::fromStdString(target);
+    if (!writeTextFileBytes(targetName, bytes)) {
+        if (firstWrite)
+            QFile::remove(targetName);
+        errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
+    }
+    if (firstWrite) {
+        if (!setTextStoreName(target)) {
+            QFile::remove(targetName);
+            return false;
+        }
+        // Only a new working file changes the recovery record; later saves cost nothing.
+        document.updateRecoveryRecord();
     }
     editor()->setModified(false);
     return true;
@@ -429,6 +463,7 @@ bool TTopicEditWindow::handleCommand(int id) {
         return true;
     case foldercmd::deleteSelected:
     case foldercmd::renameTopic:
+    case foldercmd::jumpsToTopic:
     case foldercmd::copyNames:
     case foldercmd::copyJump:
     case foldercmd::copyReference:

@@ -120,6 +120,7 @@ std::optional<JumpStatement> walkLine(std::string_view text, std::size_t from, s
                 statement.argument = preparedArgument(statement.kind, argument);
                 statement.start = int(open);
                 statement.end = int(i);
+                statement.argumentStart = int(std::min(argumentStart, i));
                 return statement;
             }
             open = npos; // closed before the caret: not the one under it

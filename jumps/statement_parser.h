@@ -39,8 +39,9 @@ struct JumpStatement {
     // the first "::" (when something follows it); a text jump without "::" ends in
     // "::OPENTXTWIN".
     std::string argument;
-    int start = 0; // position of the opening "["
-    int end = 0;   // position of the closing "]"
+    int start = 0;         // position of the opening "["
+    int end = 0;           // position of the closing "]"
+    int argumentStart = 0; // position of the argument as written (at most end)
 };
 
 // The statement a double click at the caret follows (the caret is where the first click

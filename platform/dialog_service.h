@@ -38,6 +38,11 @@ public:
     virtual DialogResult run(const DialogRequest& request) = 0;
 };
 
+// Runs the request through the program-wide service and gives the row chosen in its list
+// control: the index the control's field holds when the dialog ended with OK (1), or -1
+// when it was cancelled or the index is not one of the rowCount rows.
+int runChoiceDialog(const DialogRequest& request, int listControl, int rowCount);
+
 // The program-wide service. Without one installed, every dialog ends with Cancel (2).
 DialogService* dialogService();
 // Installs a service (not owned) and returns the previous one.

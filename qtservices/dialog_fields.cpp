@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace tarn {
 namespace {
@@ -33,6 +34,16 @@ bool putField(QWidget* control, const std::string& value) {
         list->clear();
         list->addItems(text.split(u'\n'));
         list->setCurrentRow(0);
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(control)) {
+        // The rows one a line, their columns separated by tabs; the first is current.
+        tree->clear();
+        QList<QTreeWidgetItem*> rows;
+        if (!text.isEmpty())
+            for (const QString& row : text.split(u'\n'))
+                rows.append(new QTreeWidgetItem(row.split(u'\t')));
+        tree->addTopLevelItems(rows);
+        if (!rows.isEmpty())
+            tree->setCurrentItem(rows.front());
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const int index = combo->findText(text);
         if (index >= 0)
@@ -63,6 +74,8 @@ bool takeField(QWidget* control, std::string& value) {
         text = QString::number(spin->value());
     else if (auto* list = qobject_cast<QListWidget*>(control))
         text = QString::number(list->currentRow()); // -1: none
+    else if (auto* tree = qobject_cast<QTreeWidget*>(control))
+        text = QString::number(tree->currentItem() ? tree->indexOfTopLevelItem(tree->currentItem()) : -1);
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         text = combo->currentText();
     else if (auto* button = qobject_cast<QAbstractButton*>(control)) {

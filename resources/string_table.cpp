@@ -250,6 +250,9 @@ constexpr StringEntry stringTable[] = {
         {934, "Find my HelpTopic definition for this topic"},
         {936, "Close all topics"},
         {938, "Exit the program"},
+        {2601, "%d jumps point to '%s'. Change them to '%s' too?"},
+        {2602, "Jumps to '%s' in other open folders were not changed:\n\n%s"},
+        {2603, "%d jumps to '%s' were not changed: with the new name their statements would no longer be followed."},
 };
 // clang-format on
 

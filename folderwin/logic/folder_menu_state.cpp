@@ -33,6 +33,7 @@ std::optional<FolderItemState> folderMenuState(int id, const FolderMenuFacts& f)
     case 117:
         return enabledWhen(anySelected);
     case 110:
+    case 260:
         return enabledWhen(f.selected == 1);
     case 192:
         return enabledWhen(anySelected && f.openAtLastPosition);

@@ -45,8 +45,11 @@ void TPrintStatusDialog::show(const QString& printerText) {
     QWidget* frame = QApplication::activeWindow();
     if (parent_)
         frame = parent_->window();
-    // A window of its own, so that disabling the main window leaves it usable.
+    // A window of its own, so that disabling the main window leaves it usable, and modal
+    // (without blocking the caller), so that it takes input also over a modal dialog that
+    // started the printout.
     dialog_ = new StatusDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setObjectName(QString::fromLatin1(printStatusDialogName));
     dialog_->setWindowTitle(QString::fromLatin1(applicationName));
     dialog_->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -51,6 +51,7 @@ const AcceleratorResource& frameAccelerators() {
                                                {Qt::Key_F6, 142},
                                                {Qt::Key_F7, 143},
                                                {Qt::CTRL | Qt::Key_E, 122},
+                                               {Qt::CTRL | Qt::Key_J, 260},
                                            }};
     return table;
 }

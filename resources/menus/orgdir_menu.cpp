@@ -32,7 +32,7 @@ const MenuResource& orgDirMenuResource() {
                       {menuCommand(24326), menuCommand(24327), menuCommand(24328), menuCommand(151),
                        menuCommand(150), menuSeparator(),
                        menuCommand(142, "&Word Count of Selected Topics"), menuCommand(149)}),
-            menuPopup("&Jump", {menuCommand(120)}),
+            menuPopup("&Jump", {menuCommand(120), menuSeparator(), menuCommand(260)}),
             menuPopup("&Options",
                       {menuCommand(191), menuSeparator(),
                        menuCommand(130, "Force &Word Wrap for Selected Topics..."),

@@ -31,7 +31,7 @@ const MenuResource& orgEditMenuResource() {
                       {menuCommand(107, "&Add Another Topic..."), menuCommand(109, "&Delete Topic"),
                        menuCommand(110), menuSeparator(), menuCommand(118), menuCommand(119),
                        menuSeparator(), menuCommand(135, "Copy Topic &Name"), menuCommand(147),
-                       menuSeparator(), menuCommand(191)}),
+                       menuSeparator(), menuCommand(260), menuSeparator(), menuCommand(191)}),
             menuPopup("&Jump",
                       {menuCommand(120), menuSeparator(), menuCommand(152), menuCommand(153)}),
             windowPopup(),
@@ -54,6 +54,7 @@ const AcceleratorResource& orgEditAccelerators() {
                                                    {Qt::CTRL | Qt::Key_E, 122},
                                                    {Qt::SHIFT | Qt::Key_F2, 152},
                                                    {Qt::SHIFT | Qt::Key_F4, 153},
+                                                   {Qt::CTRL | Qt::Key_J, 260},
                                                    {Qt::Key_F2, 24333},
                                                },
                                                editorKeys())};

@@ -552,10 +552,23 @@ private slots:
         generalOptions().autoIndent = 1;
     }
 
-    void saveAllRewritesUnchangedFilesAndNamesUntitledOnes() {
+    // Save All writes the changed texts only: an unchanged file, even one the editor shows
+    // cut at a Ctrl+Z, and an untitled empty window are left alone; a changed untitled one
+    // is named.
+    void saveAllWritesOnlyChangedTextsAndNamesUntitledOnes() {
         const std::string kept = writeText(work, "kept.txt", "same");
+        const std::string marked = work + "/marked.txt";
+        {
+            QFile file(QString::fromStdString(marked));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("before\r\n\x1A"
+                       "after");
+        }
         TOrganizerFrame& f = started();
         QVERIFY(openText(kept));
+        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "followed by 5 more bytes"));
+        QVERIFY(openText(marked));
+        f.dispatchCommand(framecmd::newTextFile);
         f.dispatchCommand(framecmd::newTextFile);
         textWindow()->editor()->insertPlainText(u"new text"_qs);
         const std::string named = work + "/named.txt";
@@ -564,8 +577,12 @@ private slots:
         saveAs.fields[filedialog::nameField] = named;
         dialogs.expect(saveAs);
         f.dispatchCommand(framecmd::saveAll);
-        // The unchanged file was written again: its backup is the old file.
-        QCOMPARE(readFile(work + "/kept.BAK"), u"same"_qs);
+        QVERIFY(!QFile::exists(QString::fromStdString(work + "/kept.BAK")));
+        QVERIFY(!QFile::exists(QString::fromStdString(work + "/marked.BAK")));
+        QFile file(QString::fromStdString(marked));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("before\r\n\x1A"
+                                            "after"));
         QCOMPARE(readFile(named), u"new text"_qs);
     }
 

@@ -137,6 +137,18 @@ TEST_F(TarnCliTest, RemoveAndRenameSaveWithABackup) {
     EXPECT_NE(taken.err.find("Topic 'three' already exists!"), std::string::npos);
 }
 
+// A folder named like a backup keeps itself on every save; its backup goes beside it
+// under the name with ".tbk" added, and the tool says so.
+TEST_F(TarnCliTest, FolderNamedLikeABackupIsNeverDeletedBySaving) {
+    std::string folder = pathOf("notes.tbk");
+    ASSERT_EQ(tarn({"add", folder, "One"}, "1").status, 0);
+    ToolRun second = tarn({"add", folder, "Two"}, "2");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("its backup is kept as"), std::string::npos) << second.err;
+    EXPECT_EQ(tarn({"ls", folder}).out, "One\nTwo\n");
+    EXPECT_EQ(tarn({"ls", folder + ".tbk"}).out, "One\n");
+}
+
 TEST_F(TarnCliTest, TextsWindows1252CannotHoldAreRefused) {
     std::string folder = pathOf("u.trn");
     struct Case {
@@ -618,6 +630,31 @@ TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
     EXPECT_EQ(tarn({"links"}).status, 1);
 }
 
+TEST_F(TarnCliTest, RenameWithJumpsChangesTheJumpsThatLeadToTheTopic) {
+    const std::string texts = "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
+    std::string folder = writeFolder(
+        "a.trn", inUserOrder({{"One", texts}, {"~~JumpTrn Link", "a.trn::Budget\r\n"},
+                              {"Budget", "[~JUMP Other]\r\n"}}));
+    // Without the flag the texts stay as they are.
+    ASSERT_EQ(tarn({"rename", folder, "Budget", "Money"}).status, 0);
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out, texts);
+    ASSERT_EQ(tarn({"rename", folder, "Money", "Budget"}).status, 0);
+
+    ToolRun run = tarn({"rename", "--with-jumps", folder, "Budget", "Money"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tarn: 3 jumps changed\n");
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out,
+              "[~JUMP Money] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::Money]\r\n");
+    EXPECT_EQ(tarn({"cat", folder, "~~JumpTrn Link"}).out, "a.trn::Money\r\n");
+    EXPECT_EQ(tarn({"links", folder, "--to", "Money"}).out,
+              "One\ttopic\tMoney\tok\nOne\tfolder\ta.trn::Money\tok\n"
+              "~~JumpTrn Link\tfolder\ta.trn::Money\tok\n");
+    // A rename onto another topic's name changes nothing.
+    EXPECT_EQ(tarn({"rename", "--with-jumps", folder, "Money", "One"}).status, 1);
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out,
+              "[~JUMP Money] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::Money]\r\n");
+}
+
 TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
     FolderFileDescription description;
     description.setHeaderWord(headerAt::userOrder, 1);
@@ -758,6 +795,34 @@ TEST_F(TarnCliTest, PrintTakesThePrintingOptionsOfTheProgramStateFile) {
     EXPECT_EQ(text.find("Contents"), std::string::npos) << text;
     EXPECT_EQ(text.find("Page 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Two"), std::string::npos);
+}
+
+TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
+    std::string menu = writeFolder("TRMTEST.TRN", FolderFileDescription()
+                                                      .addTopic("%TARNMENU% mine", "")
+                                                      .addTopic("%STARTPOPUP% Letters", "")
+                                                      .addTopic("Dear", "Dear %SELTEXT%,%CARET%")
+                                                      .addTopic("%ENDPOPUP% Letters", "")
+                                                      .addTopic("%SEP%", "")
+                                                      .addTopic("Date", "Date: %CARET%"));
+    ToolRun shown = tarn({"menu", menu});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("&Edit...\n    24325  &Undo\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("----\nLetters...\n    904  Dear\n----\n905  Date\n----\n"
+                             "&TarnMenu...\n    900  Switch to &TarnMenu File...\n"),
+              std::string::npos)
+        << shown.out;
+
+    std::string faulty =
+        writeFolder("TRMBAD.TRN",
+                    FolderFileDescription().addTopic("%TARNMENU%", "").addTopic("%ENDPOPUP%", ""));
+    ToolRun refused = tarn({"menu", faulty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("TarnMenu: Misplaced '%ENDPOPUP%' statement or empty popup "
+                               "defined!"),
+              std::string::npos)
+        << refused.err;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTimer>
+#include <functional>
 
 using namespace tarn;
 
@@ -243,9 +244,9 @@ private slots:
         window->handleCommand(editcmd::paste);
         QCOMPARE(ed->textLength(), 32766);
         QVERIFY(text(*window).endsWith(u"a1\n2\n"_qs));
-        // Typing at the limit is refused with the same message.
+        // Typing at the limit is refused with the same message, which names the limit.
         ed->moveCursor(QTextCursor::End);
-        script.expect(scriptedAnswer("ERRORMSG", 1, "This text is too large!"));
+        script.expect(scriptedAnswer("ERRORMSG", 1, "holds at most 32766 characters"));
         QTest::keyClick(ed, Qt::Key_Z);
         QCOMPARE(ed->textLength(), 32766);
         checkScript();
@@ -311,6 +312,43 @@ private slots:
         ed->insertPlainText(u"123"_qs);
         QTRY_COMPARE(ed->textLength(), 5);
         QCOMPARE(text(*window), u"12abc"_qs);
+        checkScript();
+    }
+
+    // A text beyond the limit shown whole and read-only: no way of editing changes it or
+    // cuts it, and each attempt says why. setText makes the control editable again.
+    void wholeTextBeyondTheLimitCannotBeChanged() {
+        TEditorControl* ed = window->editor();
+        ed->setTextLimit(10);
+        const QString whole = u"0123456789\nabcdef"_qs;
+        ed->setWholeTextReadOnly(whole, u"kept whole, read-only"_qs);
+        QVERIFY(ed->holdsTextBeyondLimit());
+        QCOMPARE(text(*window), whole);
+        QApplication::clipboard()->setText(u"pasted"_qs);
+        ed->setSelection(0, 3);
+        const std::vector<std::function<void()>> attempts = {
+            [&] { QTest::keyClick(ed, Qt::Key_Z); },
+            [&] { QTest::keyClick(ed, Qt::Key_Return); },
+            [&] { QTest::keyClick(ed, Qt::Key_Backspace); },
+            [&] { QTest::keyClick(ed, Qt::Key_Delete); },
+            [&] { QTest::keyClick(ed, Qt::Key_Y, Qt::ControlModifier); },
+            [&] { window->handleCommand(editcmd::paste); },
+            [&] { window->handleCommand(editcmd::cut); },
+            [&] { window->handleCommand(editcmd::clearAll); },
+            [&] { window->handleCommand(editcmd::deleteSelection); },
+            [&] { window->handleCommand(editcmd::upperCase); },
+            [&] { window->handleCommand(editcmd::undo); },
+            [&] { ed->InsertText(u"inserted"_qs, false); },
+        };
+        for (const auto& attempt : attempts) {
+            script.expect(scriptedAnswer("ERRORMSG", 1, "kept whole, read-only"));
+            attempt();
+        }
+        QCOMPARE(text(*window), whole);
+        QVERIFY(!ed->isModified());
+        ed->setText(u"abc"_qs);
+        QVERIFY(!ed->holdsTextBeyondLimit());
+        QVERIFY(!ed->isReadOnly());
         checkScript();
     }
 

@@ -181,6 +181,8 @@ private slots:
     void ctrlZCutsTheTextAndSaveWritesOnlyWhatIsShown() {
         writeBytes(path("ctrlz.txt"), "shown\r\n\x1A"
                                       "hidden");
+        // The bytes after the mark are named when the file opens.
+        dialogs.expect(message("ERRORMSG", 1, "followed by 6 more bytes"));
         auto window = openText(path("ctrlz.txt"));
         QCOMPARE(window->editor()->toPlainText(), QStringLiteral("shown\n"));
         type(window.get(), "more");

@@ -141,6 +141,41 @@ TEST_F(OpenSaveTest, NameWithoutExtensionIsSavedUnderThatName) {
 
 // A folder opened through a symbolic link is saved through it: the file it points to is
 // replaced and backed up in its own directory, and the link stays a link.
+// A folder whose name is one of the names a save derives from it (its backup's, the
+// temporary file's, the backup's staging name) is never removed or replaced by its own
+// save: that derived name takes the extension after the whole name instead, and a
+// backup kept under another name is told once.
+TEST_F(OpenSaveTest, SaveNeverRemovesTheFileItSaves) {
+    struct Case {
+        const char* name;
+        const char* backup;
+        bool told;
+    } cases[] = {
+        {"notes.tbk", "notes.tbk.tbk", true},
+        {"kept.TBK", "kept.tbk", false}, // another name where case matters
+        {"x.$TR", "x.tbk", false},
+        {"y.$TB", "y.tbk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = writeFolder(c.name, folderWith({{"One", "1\r\n"}}));
+        std::string before = fileBytes(path);
+        auto folder = open(path);
+        for (const char* topic : {"Two", "Three"}) {
+            ASSERT_TRUE(folder->addTopicWithText(topic, "t\r\n"));
+            if (c.told && std::string(topic) == "Two")
+                dialogs.expect(scriptedAnswer("INFOMSG", 1, "its backup is kept as"));
+            ASSERT_TRUE(folder->saveFolder(path, false));
+            ASSERT_TRUE(dialogs.satisfied()) << dialogs.report();
+            EXPECT_TRUE(pathExists(path));
+        }
+        EXPECT_EQ(contentsOf(*folder).size(), 3u);
+        folder.reset();
+        EXPECT_EQ(contentsOf(path).size(), 3u);
+        EXPECT_EQ(contentsOf(pathOf(c.backup)).size(), 2u);
+    }
+}
+
 TEST_F(OpenSaveTest, FolderOpenedThroughALinkIsSavedThroughIt) {
     ASSERT_EQ(::mkdir(pathOf("real").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(pathOf("links").c_str(), 0700), 0);

@@ -38,6 +38,7 @@ TEST_F(SaveFailureTest, FailedStepLeavesTheOldFileOpenAndTheFolderUsable) {
         {SaveStep::writeTemporary, "Can not write to Temporary file"},
         {SaveStep::syncTemporary, "Can not write to Temporary file"},
         {SaveStep::makeBackup, "Can not create file '"},
+        {SaveStep::replaceBackup, "Can not create file '"},
         {SaveStep::replaceFile, "Strange error: Can not rename temp file"},
     };
     for (const Case& c : cases) {
@@ -45,6 +46,8 @@ TEST_F(SaveFailureTest, FailedStepLeavesTheOldFileOpenAndTheFolderUsable) {
         std::string path = pathOf("f" + std::to_string(int(c.step)) + ".trn");
         auto folder = changedFolder(path);
         std::string before = fileBytes(path);
+        std::string backup = path.substr(0, path.size() - 3) + "tbk";
+        writeFile(backup, "older backup");
         setSaveStepHook([&](SaveStep step) { return step != c.step; });
         expectError(c.message);
         EXPECT_FALSE(folder->saveFolder(path, false));
@@ -52,6 +55,10 @@ TEST_F(SaveFailureTest, FailedStepLeavesTheOldFileOpenAndTheFolderUsable) {
 
         EXPECT_EQ(fileBytes(path), before);
         EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TR"));
+        EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TB"));
+        if (c.step != SaveStep::replaceFile) {
+            EXPECT_EQ(fileBytes(backup), "older backup");
+        }
         EXPECT_TRUE(folder->modified());
         EXPECT_EQ(contentsOf(*folder), newContents);
         LockedFile other;
@@ -115,14 +122,20 @@ TEST_F(SaveFailureTest, FailedDirectoryFlushStillCompletesTheSave) {
     EXPECT_EQ(contentsOf(*folder), newContents);
 }
 
-TEST_F(SaveFailureTest, DyingBeforeAnyStepLeavesTheOldOrTheNewFile) {
+// A kill at any step leaves a complete folder file under the name (the old or the new)
+// and a complete backup (the one before or the new one), never none.
+TEST_F(SaveFailureTest, DyingBeforeAnyStepLeavesTheOldOrTheNewFileAndABackup) {
+    const Contents olderContents{{"One", "0\r\n"}};
     const SaveStep steps[] = {SaveStep::createTemporary, SaveStep::writeTemporary,
                               SaveStep::syncTemporary,   SaveStep::makeBackup,
-                              SaveStep::replaceFile,     SaveStep::syncDirectory};
+                              SaveStep::replaceBackup,   SaveStep::replaceFile,
+                              SaveStep::syncDirectory};
     for (SaveStep dieAt : steps) {
         SCOPED_TRACE(int(dieAt));
         std::string path = pathOf("crash" + std::to_string(int(dieAt)) + ".trn");
+        std::string backup = path.substr(0, path.size() - 3) + "tbk";
         writeFile(path, buildFolderFile(folderWith(oldContents)));
+        writeFile(backup, buildFolderFile(folderWith(olderContents)));
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -146,12 +159,16 @@ TEST_F(SaveFailureTest, DyingBeforeAnyStepLeavesTheOldOrTheNewFile) {
         Contents found = contentsOf(path);
         bool replaced = dieAt == SaveStep::syncDirectory;
         EXPECT_EQ(found, replaced ? newContents : oldContents);
+        bool backedUp = dieAt == SaveStep::replaceFile || dieAt == SaveStep::syncDirectory;
+        EXPECT_EQ(contentsOf(backup), backedUp ? oldContents : olderContents);
         // The next save of the same folder is not disturbed by what the dead one left.
         auto folder = open(path);
         ASSERT_TRUE(folder->addTopicWithText("Four", "4\r\n"));
         ASSERT_TRUE(folder->saveFolder(path, false));
         folder.reset();
         EXPECT_EQ(contentsOf(path).size(), found.size() + 1);
+        EXPECT_EQ(contentsOf(backup), found);
+        EXPECT_FALSE(pathExists(path.substr(0, path.size() - 3) + "$TB"));
     }
 }
 

@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace tarn;
 
@@ -583,6 +585,123 @@ private slots:
                               document.fileName(), text));
         QCOMPARE(QString::fromStdString(text), textAfter);
         QCOMPARE(document.topics().infoAt(0)->textInFolderFile(), answer == answerNo);
+    }
+
+    // A topic still in the folder file whose first write is refused (a character the
+    // folder cannot hold, answered No) or fails (the file size limit stands in for a full
+    // disk) keeps reading its stored text, on every road that writes it: F2, the folder's
+    // Save and Word Count, and Discard Changes after the refused F2. No working file is
+    // left behind, and a later folder save keeps the text.
+    void refusedFirstWriteKeepsTheStoredText_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("failingDisk");
+        QTest::newRow("F2 refused") << int(topiccmd::saveTopic) << "\u2192" << false;
+        QTest::newRow("folder Save refused") << int(foldercmd::save) << "\u2192" << false;
+        QTest::newRow("Word Count refused") << int(foldercmd::wordCount) << "\u2192" << false;
+        QTest::newRow("Discard after refused F2")
+            << int(topiccmd::discardChanges) << "\u2192" << false;
+        QTest::newRow("F2 on a full disk") << int(topiccmd::saveTopic) << "more text" << true;
+    }
+    void refusedFirstWriteKeepsTheStoredText() {
+        QFETCH(int, command);
+        QFETCH(QString, typed);
+        QFETCH(bool, failingDisk);
+        const std::string path = writeFolder(work + "/refused.trn", {"A"});
+        TFolderWindow* window = opened(path);
+        select(window, {0});
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        editor->editor()->insertPlainText(typed);
+        if (failingDisk)
+            dialogs.expect(scriptedAnswer("ERRORMSG", 1, "Unable to write to file"));
+        else
+            dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "cannot store"));
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        if (failingDisk) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit tiny{4, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        if (command == topiccmd::discardChanges) {
+            frame->dispatchCommand(topiccmd::saveTopic);
+            frame->dispatchCommand(topiccmd::discardChanges);
+            QCOMPARE(editor->editor()->ansiText(), std::string("text of A\r\n"));
+        } else if (command == topiccmd::saveTopic) {
+            frame->dispatchCommand(command);
+        } else {
+            window->runCommand(command);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        QCOMPARE(dialogs.pendingAnswers(), std::size_t(0));
+        TFolderDocument& document = window->document();
+        QCOMPARE(document.topics().infoAt(0)->textStoreName().substr(0, 1), std::string("~"));
+        QCOMPARE(openTopicEditors().find(editor->textStoreName()), static_cast<void*>(editor));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(document.workingDirectory().path()))
+            QVERIFY2(entry.path().filename().string()[0] != 'N', entry.path().c_str());
+        if (editor->editor()->isModified())
+            dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "Topic \"A\" has changed."));
+        QVERIFY(editor->canClose());
+        editor->shutDown();
+        QTRY_VERIFY(!window->topicOpen(*document.topics().keyAt(0)));
+        QCOMPARE(dialogs.pendingAnswers(), std::size_t(0));
+        document.setModified();
+        window->runCommand(foldercmd::save);
+        QVERIFY(!document.modified());
+        std::string saved;
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, saved));
+        QCOMPARE(saved, std::string("text of A\r\n"));
+    }
+
+    // A stored text longer than the editor holds opens whole and read-only with a message
+    // saying so; typing is refused with the reason, and neither F2, the folder's Word
+    // Count (which hands the text in) nor its Save ever store it cut. A text at the limit
+    // opens for editing as before. Line breaks count two.
+    void topicBeyondTheEditorLimitIsKeptWhole_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("at the limit") << QByteArray(32766, 'x') << false;
+        QTest::newRow("one past the limit") << QByteArray(32767, 'x') << true;
+        QTest::newRow("lines, one past") << QByteArray("ab\r\n").repeated(8191) + "xyz" << true;
+        QTest::newRow("40,000 bytes and more")
+            << QByteArray(40000, 'x') + "\r\nend\r\n" << true;
+    }
+    void topicBeyondTheEditorLimitIsKeptWhole() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, readOnly);
+        const std::string longText = text.toStdString();
+        const std::string path =
+            test::writeFolderWithTexts(work, "long.trn", {{"Long", longText}, {"Short", "s\r\n"}});
+        TFolderWindow* window = opened(path);
+        select(window, {0});
+        if (readOnly)
+            dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QCOMPARE(editor->editor()->isReadOnly(), readOnly);
+        QCOMPARE(editor->editor()->ansiText(), longText);
+        if (!readOnly)
+            return;
+        dialogs.expect(scriptedAnswer("ERRORMSG", 1, "It is open read-only"));
+        QTest::keyClick(editor->editor(), Qt::Key_A);
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!editor->editor()->isModified());
+        dialogs.expect(scriptedAnswer("INFOMSG", 1, "Total number of words"));
+        select(window, {0});
+        window->runCommand(foldercmd::wordCount);
+        TFolderDocument& document = window->document();
+        std::string stored;
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, stored));
+        QCOMPARE(stored, longText);
+        document.setModified();
+        window->runCommand(foldercmd::save);
+        QVERIFY(!document.modified());
+        QVERIFY(editor->canClose());
+        editor->shutDown();
+        QTRY_VERIFY(!window->topicOpen(*document.topics().keyAt(0)));
+        QVERIFY(readTopicText(*document.topics().infoAt(0), document.folderFile(), path, stored));
+        QCOMPARE(stored, longText);
     }
 
     void nextAndPreviousTopicAreGrayedAtTheEnds() {
