@@ -16,13 +16,13 @@ namespace tarn {
 namespace printdialog {
 // The print dialog through the dialog service. In: the page range (fields from and to,
 // "-1" for all pages) and its limits. Out: end code 1 to print, with from and to ("-1"
-// when all pages are printed); on Cancel, error "1" when the dialog failed.
+// when all pages are printed). A dialog that fails (a printer set-up that no longer
+// works, which is then forgotten) ends like Cancel.
 inline constexpr const char* resource = "PRINTDLG";
 inline constexpr int fromPageField = 1152;
 inline constexpr int toPageField = 1153;
 inline constexpr int minPageField = 1154;
 inline constexpr int maxPageField = 1155;
-inline constexpr int errorField = 1156;
 inline constexpr int minPage = 1;
 inline constexpr int maxPage = 9999;
 } // namespace printdialog

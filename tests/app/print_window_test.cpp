@@ -1,6 +1,7 @@
 // Printing in the running program offscreen: the folder window's print commands and an
 // editor's Print into real PDF files (read back with pdftotext and pdfinfo), Cancel in
 // the status dialog, a printer that fails, and the printing options dialog.
+#include "app/help_viewer.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "editors/editor_control.h"
@@ -292,6 +293,14 @@ private slots:
                                   "0.00 and 2.00.");
         dialog->accept();
         QVERIFY(dialog->isVisible());
+        // Help opens the page of the printing options.
+        auto* help = qobject_cast<QPushButton*>(findControl(dialog.get(), genprint::helpButton));
+        QVERIFY(help);
+        help->click();
+        QVERIFY(frame->helpViewer()->isVisible());
+        QCOMPARE(frame->helpViewer()->currentPage(), THelpViewer::pageOfContext(5196));
+        QVERIFY(frame->helpViewer()->currentPage().endsWith(QStringLiteral("#printing")));
+
         margin->setText(QStringLiteral("1.5"));
         dialog->accept();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
