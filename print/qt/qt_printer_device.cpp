@@ -31,8 +31,10 @@ PrintFont printFontOf(const QFont& font) {
 }
 
 TQtPrinterDevice::TQtPrinterDevice(QPagedPaintDevice* paint, QString name, QString port,
+                                   std::function<void(const QString&)> nameJob,
                                    std::function<void()> abort)
-    : paint_(paint), name_(std::move(name)), port_(std::move(port)), abort_(std::move(abort)) {}
+    : paint_(paint), name_(std::move(name)), port_(std::move(port)), nameJob_(std::move(nameJob)),
+      abort_(std::move(abort)) {}
 
 std::unique_ptr<TQtPrinterDevice> TQtPrinterDevice::forPdfFile(const QString& path) {
     const bool letter = QLocale().territory() == QLocale::UnitedStates;
@@ -76,6 +78,8 @@ int TQtPrinterDevice::startDoc(const QString& documentName) {
     }
     if (pdf_)
         pdf_->setTitle(documentName);
+    if (nameJob_)
+        nameJob_(documentName);
     if (!painter_.begin(paint_)) {
         if (file_)
             file_->cancelWriting();

@@ -21,8 +21,10 @@ namespace tarn {
 // they are first asked for, so that laying a line out costs no text shaping.
 class TQtPrinterDevice : public TPrinterDevice {
 public:
-    // A device painting on paint (not owned); abort drops the job (may be empty).
+    // A device painting on paint (not owned); nameJob gives the job its document name
+    // before it starts, abort drops the job (either may be empty).
     TQtPrinterDevice(QPagedPaintDevice* paint, QString name, QString port,
+                     std::function<void(const QString&)> nameJob = {},
                      std::function<void()> abort = {});
     // A PDF file of the paper size the locale uses (A4, or Letter in the USA), its whole
     // page printable, at 1200 dots per inch. The file is written under a temporary name
@@ -64,6 +66,7 @@ private:
     QPagedPaintDevice* paint_;
     QString name_;
     QString port_;
+    std::function<void(const QString&)> nameJob_;
     std::function<void()> abort_;
     std::unique_ptr<QSaveFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;

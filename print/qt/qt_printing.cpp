@@ -80,8 +80,10 @@ std::unique_ptr<TPrinterDevice> openRememberedPrinter() {
     QString port = QPrinterInfo::printerInfo(printer->printerName()).location();
     if (port.isEmpty())
         port = QStringLiteral("CUPS");
-    return std::make_unique<TQtPrinterDevice>(printer, printer->printerName(), port,
-                                              [printer] { printer->abort(); });
+    return std::make_unique<TQtPrinterDevice>(
+        printer, printer->printerName(), port,
+        [printer](const QString& name) { printer->setDocName(name); },
+        [printer] { printer->abort(); });
 }
 
 } // namespace

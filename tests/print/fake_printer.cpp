@@ -57,6 +57,8 @@ bool FakePrinterDevice::createFont(int slot, const PrintFont& font) {
 }
 
 int FakePrinterDevice::textWidth(QStringView text, int tabWidth) const {
+    if (tabWidth <= 0)
+        tabWidth = 8 * charWidth;
     int x = 0;
     for (QChar c : text)
         x = c == u'\t' ? (x / tabWidth + 1) * tabWidth : x + charWidth;
