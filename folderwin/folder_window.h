@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mdi/pvmdi_child.h"
 #include "folder/folder_document.h"
 #include "folderwin/logic/block_move.h"
 #include "folderwin/topic_list_owner.h"
+#include "mdi/pvmdi_child.h"
 
 #include <QFont>
 #include <QRect>
@@ -206,6 +206,7 @@ public:
     void rightButtonPressed(QPoint pos) override;
     void topicsReordered() override;
     void selectionChanged() override;
+    void showHelp(int context) override;
 
     // TFolderFileObserver
     void processPendingEvents() override;
