@@ -22,7 +22,8 @@ PrintFont folderPrintFont(const TFolderHeader& header) {
     const TLogFont& logFont = header.editorFont;
     PrintFont font;
     const std::string face = logFont.faceName.str();
-    if (face.empty()) {
+    // A record the editors cannot make either prints in the default font.
+    if (face.empty() || !logFont.canBeMade()) {
         font.face = QString::fromLatin1(defaultEditorFace);
         font.height = pixelsOfPoints(defaultEditorPoints);
         return font;
