@@ -90,7 +90,7 @@ const std::array<NumericControl, 8>& numericControls() {
 std::map<int, std::string> dialogFields(const TPrintingOptions& options) {
     std::map<int, std::string> fields;
     for (const CheckBox& box : checkBoxes)
-        fields[box.id] = options.*box.flag ? "1" : "0";
+        fields[box.id] = std::string(1, options.*box.flag ? '1' : '0');
     for (const NumericControl& control : numericControls()) {
         const double value = valueOf(options, control.id);
         fields[control.id] = control.range.contains(value)
@@ -98,6 +98,15 @@ std::map<int, std::string> dialogFields(const TPrintingOptions& options) {
                                  : std::string();
     }
     return fields;
+}
+
+TPrintingOptions withinRanges(const TPrintingOptions& options) {
+    TPrintingOptions valid = options;
+    const TPrintingOptions defaults = TPrintingOptions::defaults();
+    for (const NumericControl& control : numericControls())
+        if (!control.range.contains(valueOf(options, control.id))) // NaN is in no range
+            store(valid, control.id, valueOf(defaults, control.id));
+    return valid;
 }
 
 int readDialogFields(const std::map<int, std::string>& fields, TPrintingOptions& options) {

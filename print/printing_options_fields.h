@@ -51,4 +51,8 @@ std::map<int, std::string> dialogFields(const TPrintingOptions& options);
 // entry lies outside its range, or 0 when every entry is taken.
 int readDialogFields(const std::map<int, std::string>& fields, TPrintingOptions& options);
 
+// The record a printout lays out with: a numeric field outside its range (a damaged
+// program state file; a margin that is not a number) has its default instead.
+TPrintingOptions withinRanges(const TPrintingOptions& options);
+
 } // namespace tarn::genprint

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "platform/dialog_service.h"
+#include "print/printing_options_fields.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -123,7 +124,7 @@ TPrintout::TPrintout(QObject* parent, const QString& title, bool wrapAtWords,
                      std::optional<PrintFont> font, int tabSize)
     : parent_(parent), title_(title.left(titleLimit)), documentName_(title.left(documentNameLimit)),
       wrapAtWords_(wrapAtWords), bodyFont_(std::move(font)), tabSize_(tabSize),
-      options_(currentPrintingOptions()) {}
+      options_(genprint::withinRanges(currentPrintingOptions())) {}
 
 TPrintout::~TPrintout() {
     Close();

@@ -4,6 +4,7 @@
 #include "print/printing_options_fields.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -92,6 +93,21 @@ TEST(PrintingOptionsDialogTest, EntriesOutsideTheirRangesAreRefusedInOrder) {
     EXPECT_EQ(genprint::readDialogFields(fields, o), genprint::keepLines);
     EXPECT_STREQ(genprint::numericControls()[2].name, "keep lines");
     EXPECT_STREQ(genprint::numericControls()[7].name, "margin");
+}
+
+TEST(PrintingOptionsDialogTest, PrintoutsTakeDefaultsForValuesOutsideTheRanges) {
+    TPrintingOptions damaged = TPrintingOptions::defaults();
+    damaged.spacing = 0;
+    damaged.linesBeforeTitle = 60000;
+    damaged.leftMargin = std::numeric_limits<float>::quiet_NaN();
+    damaged.topMargin = 1.75f;
+    damaged.noContents = 1;
+    const TPrintingOptions valid = genprint::withinRanges(damaged);
+    EXPECT_EQ(valid.spacing, 1);
+    EXPECT_EQ(valid.linesBeforeTitle, 3);
+    EXPECT_EQ(valid.leftMargin, 0.25f);
+    EXPECT_EQ(valid.topMargin, 1.75f);
+    EXPECT_EQ(valid.noContents, 1);
 }
 
 } // namespace
