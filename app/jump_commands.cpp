@@ -2,9 +2,9 @@
 // document operations Go Back uses.
 #include "app/organizer_frame.h"
 
-#include "mdi/frame_services.h"
 #include "core/url.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 
 namespace tarn {
 

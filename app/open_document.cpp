@@ -3,19 +3,23 @@
 #include "app/organizer_frame.h"
 
 #include "app/dde_command.h"
-#include "mdi/frame_services.h"
+#include "app/frame_desktop.h"
+#include "app/logic/dsk_file.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui_hooks.h"
+#include "core/desktop_url.h"
 #include "core/url.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
@@ -81,6 +85,8 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
             return false;
         }
     }
+    // The window's saved state while the desktop is being restored.
+    const TDskFile* record = desktop_->restoringRecord();
     if (!url && isFolderFileName(path)) {
         if (TFolderWindow* open = folderWindowFor(path)) {
             activateChild(open);
@@ -88,7 +94,10 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
                 open->setPendingTopic(topic, value);
             return true;
         }
-        return createFolderWindow(path, topic, value) != nullptr;
+        TFolderWindow* window = createFolderWindow(path, topic, value, record);
+        if (window && record)
+            desktop_->windowOpened(window);
+        return window != nullptr;
     }
     if (shellOpenOthers && !asksForTextWindow(topic))
         return openShellDocument(path);
@@ -108,7 +117,10 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
     }
     const int selection = caretPositionToApply;
     caretPositionToApply = -1;
-    return openTextWindow(path, selection, searchText) != nullptr;
+    TTextViewWindow* window = openTextWindow(path, selection, searchText, record);
+    if (window && record)
+        desktop_->windowOpened(window);
+    return window != nullptr;
 }
 
 bool TOrganizerFrame::openShellDocument(const std::string& path) {
@@ -216,32 +228,61 @@ std::string TOrganizerFrame::makeWorkingDirectory() {
     return {};
 }
 
+namespace {
+
+// A restored window's place and size from its desktop record.
+void placeRestoredWindow(TMdiChild* child, const TDskFile& record) {
+    QMdiSubWindow* window = child->subWindow();
+    if (window && !window->isMaximized() && record.width > 0 && record.height > 0)
+        window->setGeometry(record.x, record.y, record.width, record.height);
+}
+
+QPoint recordedIconPosition(const TDskFile& record) {
+    return QPoint(record.iconX, record.iconY);
+}
+
+} // namespace
+
 TFolderWindow* TOrganizerFrame::createFolderWindow(const std::string& path,
-                                                   const std::string& topic, int value) {
+                                                   const std::string& topic, int value,
+                                                   const TDskFile* record) {
     const std::string directory = makeWorkingDirectory();
     if (directory.empty())
         return nullptr;
     auto* window = new TFolderWindow(nullptr, path, directory);
     if (!topic.empty())
         window->setPendingTopic(topic, value);
+    if (record && record->minimized != 0)
+        window->setMinimizeWhenOpened(recordedIconPosition(*record));
     prepareChild(window);
     createChild();
+    if (record)
+        placeRestoredWindow(window, *record);
     return window;
 }
 
 TTextViewWindow* TOrganizerFrame::openTextWindow(const std::string& path, int selection,
-                                                 const std::string& searchText) {
+                                                 const std::string& searchText,
+                                                 const TDskFile* record) {
     const GeneralOptions& options = generalOptions();
-    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), options.wordWrap != 0,
-                                       options.autoIndent != 0);
+    const bool wordWrap = record ? record->wordWrap != 0 : options.wordWrap != 0;
+    const bool autoIndent = record ? record->autoIndent != 0 : options.autoIndent != 0;
+    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), wordWrap, autoIndent);
+    if (record)
+        window->setInitialSelection(record->selectionStart, record->selectionEnd);
     if (selection != -1)
         window->setInitialSelection(selection, selection);
     if (!searchText.empty())
         window->setPendingFindText(QString::fromStdString(searchText));
     prepareChild(window);
     createChild();
-    if (window->setupWindow())
+    if (record)
+        placeRestoredWindow(window, *record);
+    if (window->setupWindow()) {
+        if (record && record->minimized != 0)
+            minimizeWindowAt(window->subWindow(), recordedIconPosition(*record));
         return window;
+    }
     // A window whose file could not be loaded goes without a word (its message is shown).
     if (QMdiSubWindow* sub = window->subWindow()) {
         window->shutDown();

@@ -1,9 +1,10 @@
 #include "app/organizer_frame.h"
 
+#include "app/frame_desktop.h"
 #include "app/help_viewer.h"
+#include "app/logic/startup_names.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
-#include "app/startup_names.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
@@ -78,6 +79,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installFrameServices();
     installPrinting();
+    desktop_ = std::make_unique<TFrameDesktop>(*this);
     installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
@@ -99,6 +101,7 @@ TOrganizerFrame::~TOrganizerFrame() {
     if (instanceServer)
         instanceServer->setCommandHandler({});
     QtDialogService::setOwnerLookup({});
+    desktop_.reset();
     frameServices() = TFrameServices{};
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
@@ -364,10 +367,19 @@ bool TOrganizerFrame::canClose() {
     if (demoWindow)
         demoWindow->close();
     savedFrame.notMaximized = isMaximized() ? 0 : 1;
-    savedFrame.x = std::int16_t(x());
-    savedFrame.y = std::int16_t(y());
-    savedFrame.width = std::int16_t(width());
-    savedFrame.height = std::int16_t(height());
+    // The window rectangle, border and title included (as the start places it), of the
+    // frame's normal state.
+    const QRect frameRect = frameGeometry();
+    const QRect normal = isMaximized() || isMinimized()
+                             ? normalGeometry().adjusted(geometry().left() - frameRect.left(),
+                                                         geometry().top() - frameRect.top(),
+                                                         frameRect.right() - geometry().right(),
+                                                         frameRect.bottom() - geometry().bottom())
+                             : frameRect;
+    savedFrame.x = std::int16_t(normal.x());
+    savedFrame.y = std::int16_t(normal.y());
+    savedFrame.width = std::int16_t(normal.width());
+    savedFrame.height = std::int16_t(normal.height());
     if (startupComplete_ && desktopHooks().writeProgramState &&
         !desktopHooks().writeProgramState(savedFrame, recent))
         errorBox(loadText(10), stateFilePath().c_str());

@@ -108,6 +108,8 @@ private:
     void installMenu(int kind, const QList<QMenu*>& popups, QMenu* windowPopup,
                      const MenuResource* resource, const AcceleratorResource* accelerators);
     void useAccelerators(const AcceleratorResource* table);
+    // Every command's menu item names its key of the table in force.
+    void showKeysInMenus();
     void updateMenuState(QMenu* menu);
     void fillWindowList(QMenu* windowPopup);
     // Activates the child the user picks from the list of all of them.

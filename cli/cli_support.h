@@ -24,7 +24,16 @@ struct Arguments {
     std::optional<std::string> title;   // print --title TEXT
     std::optional<std::string> from;    // print --from PAGE
     bool pageBreak = false;             // print --page-break
-    bool withJumps = false;             // rename --with-jumps
+    // import and export
+    std::optional<std::string> delimiter;   // --delimiter TEXT
+    std::optional<std::string> breakColumn; // export --break COLUMN
+    bool join = false;                      // import --join
+    bool append = false;                    // import --append
+    bool whole = false;                     // import --whole
+    bool noNames = false;                   // export --no-names
+    bool blankLines = false;                // export --blank-lines
+    bool dashes = false;                    // export --dashes
+    bool withJumps = false;                 // rename --with-jumps
 };
 
 // Exit codes of the tool.
@@ -88,6 +97,10 @@ int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
 int runPrint(const Arguments& args);
+int runDesktop(const Arguments& args);
+int runState(const Arguments& args);
+int runImport(const Arguments& args);
+int runExport(const Arguments& args);
 int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

@@ -98,7 +98,8 @@ void TFolderWindow::showListStatus() {
 void TFolderWindow::forceWordWrapCommand() {
     if (!allowsChanges())
         return;
-    const int answer = askYesNoCancel(applicationName, "%s", loadText(textForceWordWrap));
+    const int answer = askYesNoCancel(applicationName, loadText(textForceWordWrap),
+                                      list_->selectedCount());
     if (answer != answerYes && answer != answerNo)
         return;
     const bool on = answer == answerYes;

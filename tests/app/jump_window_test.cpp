@@ -1,7 +1,6 @@
 // Jumps followed in real windows offscreen, the jump chain with Go Back, and the text file
 // editor's own commands. The desktop's opener is replaced by one that records what it is
 // given, so nothing leaves the test.
-#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -12,6 +11,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -588,11 +588,11 @@ private slots:
 
     void closingRecordsTheWindowOnTheDesktopList() {
         QStringList recorded;
+        const std::string path = writeText(work, "desk.txt", "x");
+        TOrganizerFrame& f = started();
         fileEditHooks().recordDesktopState = [&recorded](TFileEditWindow* window) {
             recorded << window->fileName();
         };
-        const std::string path = writeText(work, "desk.txt", "x");
-        TOrganizerFrame& f = started();
         QVERIFY(openText(path));
         f.dispatchCommand(framecmd::newTextFile);
         QVERIFY(f.closeAllOfKind(textWindowKind));

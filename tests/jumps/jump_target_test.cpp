@@ -1,5 +1,7 @@
 #include "jumps/jump_target.h"
 
+#include "core/desktop_url.h"
+
 #include "test_environment.h"
 
 #include <QFile>
