@@ -2,6 +2,7 @@
 // document operations Go Back uses.
 #include "app/organizer_frame.h"
 
+#include "core/ansi_text.h"
 #include "core/url.h"
 #include "jumps/jump_target.h"
 #include "mdi/frame_services.h"
@@ -11,7 +12,7 @@ namespace tarn {
 bool TOrganizerFrame::followJumpTarget(const std::string& target, const std::string& base) {
     // The length check comes first, so an invalid statement is reported even then.
     const SplitJumpTarget split = splitJumpTarget(target);
-    if (!target.empty() && target.size() < jumpTargetLimit && base.empty() &&
+    if (!target.empty() && characterCount(target) < jumpTargetLimit && base.empty() &&
         !beginsWithDrive(split.file) && !isUrl(split.file))
         return false;
     return openJumpTarget(target, base);

@@ -235,7 +235,9 @@ private:
     std::string chooseFile(const char* resource, const std::string& title, const std::string& name,
                            const std::string& filters, const std::string& extension, unsigned flags,
                            const std::string& requiredExtension = {});
+    // The window already showing the file (compared by sameFile), or null.
     TFolderWindow* folderWindowFor(const std::string& path) const;
+    TTextViewWindow* textWindowFor(const std::string& path) const;
     bool openShellDocument(const std::string& path);
     void applyKeepOnTop();
     void minimizeAllTopics();
@@ -263,6 +265,10 @@ private:
     std::string commandLine_;
     SavedFrameState savedFrame;
     std::string tempRoot_;
+    // The directory the program started in (useWorkTempDir's place for the temporary
+    // root), and the root that could not be made last, for text 3.
+    std::string startDirectory_;
+    std::string failedTempRoot_;
     TRecentFiles recent;
     QFont textFont;
     QFont topicFont;

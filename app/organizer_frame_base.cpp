@@ -336,7 +336,7 @@ bool TOrganizerFrameBase::closeAllOfKind(int kind) {
 TMdiChild* TOrganizerFrameBase::findChildByTitle(const QString& title, int kind) const {
     const QString wanted = title.left(255);
     for (TMdiChild* child : childrenOfKind(kind))
-        if (titleShown(child->childWidget(), false).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (titleShown(child->childWidget(), false) == wanted)
             return child;
     return nullptr;
 }

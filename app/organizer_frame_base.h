@@ -49,7 +49,8 @@ public:
     TMdiChild* currentChild() const;
     // Every matching child is asked; when all agree all are closed, else none.
     bool closeAllOfKind(int kind);
-    // The first child of the kind whose title equals title without regard to case.
+    // The first child of the kind whose title equals title (with case: titles of file
+    // windows are paths, and this file system tells "a" from "A").
     TMdiChild* findChildByTitle(const QString& title, int kind) const;
     // Restores, activates and focuses that child; false when there is none.
     bool activateChildByTitle(const QString& title, int kind);

@@ -170,9 +170,10 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen, ExistingFile e
     PathParts parts;
     std::string name =
         splitPath(chosen, parts) && parts.extension.empty() ? withExtension(chosen, "trn") : chosen;
-    if (!untitled_ && name == data_.fileName)
-        return saveFolder(name, true);
-    void* holder = openFolders().find(name);
+    // The folder's own file, however it is spelled, is saved under its own name.
+    if (!untitled_ && sameFile(name, data_.fileName))
+        return saveFolder(data_.fileName, true);
+    void* holder = openFolders().findFile(name);
     if (holder && holder != registryValue_) {
         errorBox(loadText(204), name.c_str());
         return false;

@@ -542,7 +542,7 @@ void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
     if (loaded_) {
         openTopic(topic, value);
     } else {
-        pendingTopic_ = topic.substr(0, 255);
+        pendingTopic_ = characterPrefix(topic, maxTopicNameLength);
         pendingValue_ = value;
         pendingCaret_ = caretPositionToApply;
     }

@@ -47,12 +47,21 @@ void TFolderWindow::copyTopicTexts(int command, const VTopic* only) {
         return;
     std::vector<std::string> entries;
     entries.reserve(keys.size());
+    const std::string* refused = nullptr;
     for (const VTopic* key : keys) {
         const std::string& name = key->name();
+        if (command != foldercmd::copyNames && !statementCanHold(name)) {
+            refused = refused ? refused : &name;
+            continue;
+        }
         entries.push_back(command == foldercmd::copyJump        ? MakeJumpStatement(name)
                           : command == foldercmd::copyReference ? MakeRefStatement(name)
                                                                 : name);
     }
+    if (refused)
+        refuseStatementFor(*refused);
+    if (entries.empty())
+        return;
     // Names are copied one a line like the statements: several each followed by CR LF.
     std::string text = joinCopiedStatements(entries);
     QString clip = fromAnsi(text);

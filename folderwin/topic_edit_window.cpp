@@ -731,13 +731,22 @@ void TTopicEditWindow::insertDroppedTopics(quintptr, qintptr lParam) {
     beginWaitCursor();
     const std::string folderFile = utf8ToAnsi(displayPath(source->document().fileName()));
     std::vector<std::string> statements;
+    std::string refused;
     for (int index : selected) {
         std::string name;
         list.GetItemText(index, name);
+        if (!statementCanHold(name)) {
+            refused = refused.empty() ? name : refused;
+            continue;
+        }
         statements.push_back(otherFolder ? MakeFolderJumpStatement(folderFile, name)
                                          : MakeJumpStatement(name));
     }
     endWaitCursor();
+    if (!refused.empty())
+        refuseStatementFor(refused);
+    if (statements.empty())
+        return;
     editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),
                          true);
     activateInFrame();
@@ -756,8 +765,11 @@ bool TTopicEditWindow::filesDropped(const QList<QUrl>& files) {
             break;
         if (!url.isLocalFile())
             continue;
-        const std::string path = displayPath(url.toLocalFile().toStdString());
-        statements.push_back(MakeFileJumpStatement(utf8ToAnsi(path)));
+        const std::string path = utf8ToAnsi(displayPath(url.toLocalFile().toStdString()));
+        if (statementCanHold(path))
+            statements.push_back(MakeFileJumpStatement(path));
+        else
+            refuseStatementFor(path);
     }
     if (!statements.empty())
         editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),

@@ -250,6 +250,7 @@ constexpr StringEntry stringTable[] = {
         {934, "Find my HelpTopic definition for this topic"},
         {936, "Close all topics"},
         {938, "Exit the program"},
+        {1180, "No jump statement can lead to '%s': it ends with a backslash, which a statement would read as part of its closing bracket."},
         {2601, "%d jumps point to '%s'. Change them to '%s' too?"},
         {2602, "Jumps to '%s' in other open folders were not changed:\n\n%s"},
         {2603, "%d jumps to '%s' were not changed: with the new name their statements would no longer be followed."},

@@ -660,13 +660,19 @@ private slots:
         QVERIFY(text.contains("MimeType=application/x-tarnfolders-folder;"));
         QVERIFY(
             QFile::exists(QString::fromStdString(data + "/mime/packages/tarnfolders-folder.xml")));
-        // With DontGrabTRNExtension nothing is written.
+        // DontGrabTRNExtension leaves only the ".trn" association alone: the program's
+        // entry is there, naming no file type, and the type of *.trn files is not defined.
         const std::string other = test::makeScratchDirectory("share");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(other));
         writeFlag(sectionRareUsageFlags, keyDontGrabTRNExtension, true);
         QVERIFY(installDesktopEntry(program, programDirectory()));
-        QVERIFY(
-            !QFile::exists(QString::fromStdString(other + "/applications/tarnfolders.desktop")));
+        QFile plain(QString::fromStdString(other + "/applications/tarnfolders.desktop"));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QByteArray plainText = plain.readAll();
+        QVERIFY(plainText.contains("\nExec=\"/opt/my tarn/tarnfolders\" %f\n"));
+        QVERIFY(!plainText.contains("MimeType="));
+        QVERIFY(!QFile::exists(
+            QString::fromStdString(other + "/mime/packages/tarnfolders-folder.xml")));
         removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(test::testRoot() + "/share"));
     }
