@@ -282,6 +282,9 @@ void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* ed
         return;
     const int start = control->selectionStart();
     control->InsertText(toWidgetText(QString::fromStdString(expansion.text)), false);
+    // A text that cannot be edited took nothing (it has said why): the selection stays.
+    if (control->holdsTextBeyondLimit())
+        return;
     if (expansion.caret) {
         const QString before = QString::fromStdString(expansion.text.substr(0, *expansion.caret));
         const int caret = std::min(start + crLfLength(toWidgetText(before)), control->insertEnd());

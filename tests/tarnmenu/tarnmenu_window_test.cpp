@@ -209,6 +209,17 @@ private slots:
         // Numbers past the items are not TarnMenu's.
         QVERIFY(!frame->tarnMenu().HandleCommand(906, editor));
 
+        // A text that cannot be edited takes nothing and keeps its selection.
+        control->setWholeTextReadOnly(QStringLiteral("Hello Sam\n"), QStringLiteral("Too long"));
+        control->setSelection(6, 9);
+        expectError("Too long");
+        frame->dispatchCommand(904); // Dear, which puts the caret after its comma
+        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+        QCOMPARE(control->crLfText(), QStringLiteral("Hello Sam\r\n"));
+        QCOMPARE(control->selectionStart(), 6);
+        QCOMPARE(control->selectionEnd(), 9);
+        control->setText(QStringLiteral("Hello Sam\n"));
+
         // The file written anew: the next right click reads it again.
         QTest::qWait(20);
         useMenu({{"%TARNMENU%", ""}, {"Added", "new"}});
