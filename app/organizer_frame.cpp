@@ -1,10 +1,10 @@
 #include "app/organizer_frame.h"
 
+#include "app/frame_desktop.h"
 #include "app/help_viewer.h"
-#include "mdi/frame_services.h"
+#include "app/logic/startup_names.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
-#include "app/startup_names.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
@@ -13,9 +13,11 @@
 #include "editors/file_edit_window.h"
 #include "editors/text_view_window.h"
 #include "folder/working_directory.h"
+#include "mdi/frame_services.h"
 #include "platform/directories.h"
 #include "platform/registration_store.h"
 #include "platform/temp_root.h"
+#include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
@@ -41,21 +43,8 @@ std::string currentDirectory() {
     return error ? std::string() : path;
 }
 
-// The face and size stored in a LOGFONT record (height in pixels, negative for the
-// character height), or the default when the record names no face.
-QFont storedEditorFont(const GeneralOptions& options, const QFont& fallback) {
-    if (!options.hasEditorFont())
-        return fallback;
-    const auto& bytes = options.editorFont;
-    const auto height = std::int16_t(bytes[0] | (bytes[1] << 8));
-    const char* face = reinterpret_cast<const char*>(bytes.data() + 18);
-    QFont font(QString::fromLatin1(face, int(::strnlen(face, 32))));
-    if (height != 0)
-        font.setPixelSize(height < 0 ? -height : height);
-    else
-        font.setPointSize(fallback.pointSize());
-    return font;
-}
+// Message when the text file editors' font of the options cannot be made.
+constexpr int textFileFontFailed = 133;
 
 } // namespace
 
@@ -65,7 +54,8 @@ TDesktopHooks& desktopHooks() {
 }
 
 TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
-    : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition) {
+    : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition),
+      startDirectory_(currentDirectory()) {
     setObjectName(QStringLiteral("TarnFrame"));
     mdiClient()->viewport()->installEventFilter(this);
     // The frame's accelerator tables carry the editors' keys.
@@ -88,6 +78,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    desktop_ = std::make_unique<TFrameDesktop>(*this);
     installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
@@ -109,6 +100,7 @@ TOrganizerFrame::~TOrganizerFrame() {
     if (instanceServer)
         instanceServer->setCommandHandler({});
     QtDialogService::setOwnerLookup({});
+    desktop_.reset();
     frameServices() = TFrameServices{};
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
@@ -143,6 +135,7 @@ void TOrganizerFrame::installFrameServices() {
     services.followJumpTarget = [this](const std::string& target, const std::string& base) {
         return followJumpTarget(target, base);
     };
+    services.showHelp = [this](int context) { showHelpContext(context); };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
@@ -165,7 +158,10 @@ void TOrganizerFrame::startDdeServer(InstanceServer* server) {
     std::string programPath = executablePath();
     TRegistrationStore store;
     updateRegistration(store, programPath);
-    installDesktopEntry(programPath, programDirectory());
+    // Only an installed program goes into the desktop's menus and file associations: an
+    // entry for a build tree would point nowhere once the tree is gone.
+    if (runsInstalled())
+        installDesktopEntry(programPath, programDirectory());
     attachInstanceServer(server);
 }
 
@@ -266,31 +262,33 @@ bool TOrganizerFrame::setUpPartOne() {
 }
 
 void TOrganizerFrame::createEditorFonts() {
-    textFont = storedEditorFont(generalOptions(),
-                                createPointFont(this, QStringLiteral("Courier New"), 10, 400));
+    // The options' font; the same face at the default size; the default font.
+    textFont = makeEditorFont(TLogFont::fromBytes(generalOptions().editorFont.data()),
+                              createPointFont(this, QStringLiteral("Courier New"), 10, 400),
+                              textFileFontFailed, true);
     topicFont = createPointFont(this, QStringLiteral("Times New Roman"), 12, 400);
     TTextViewWindow::setSharedFont(textFont);
     TTextViewWindow::setSharedTabSize(generalOptions().tabSize);
 }
 
 void TOrganizerFrame::chooseTempRoot() {
-    // The system's temporary directory, unless useWorkTempDir asks for the working
-    // directory of a start without a command line. The settings directory stands in for
-    // the program's own directory, which is not writable here.
+    // The system's temporary directory, unless useWorkTempDir asks for the directory a
+    // start without a command line began in. When the system's directory cannot be used,
+    // the settings directory stands in (for the program's own directory, which is not
+    // writable here). Both are fixed places: never the current directory, which opening
+    // a document moves to the document's directory.
+    const bool startDirectoryWanted = readFlag(keyUseWorkTempDir) && commandLine_.empty();
+    const std::string base = startDirectoryWanted ? startDirectory_ : temporaryBase();
     std::optional<std::string> root;
-    if (!readFlag(keyUseWorkTempDir) || !commandLine_.empty()) {
-        const std::string base = temporaryBase();
-        std::error_code error;
-        if (base.size() > 1 && std::filesystem::is_directory(base, error))
-            root = ensureTempRootIn(base);
-    }
-    if (!root) {
-        const std::string base = commandLine_.empty() ? currentDirectory() : settingsDirectory();
-        if (!base.empty())
-            root = ensureTempRootIn(base);
-    }
+    std::error_code error;
+    if (base.size() > 1 && std::filesystem::is_directory(base, error))
+        root = ensureTempRootIn(base);
+    if (!root && !startDirectoryWanted)
+        root = ensureTempRootIn(settingsDirectory());
     tempRoot_ = root.value_or(std::string());
-    if (!tempRoot_.empty())
+    if (tempRoot_.empty())
+        failedTempRoot_ = tempRootPathIn(base);
+    else
         prepareFolderStorage(WorkingDirectoryMaker::program, tempRoot_);
 }
 
@@ -306,9 +304,11 @@ void TOrganizerFrame::setUpPartTwo() {
         infoBox(applicationName, "%s", tryFix2Notice);
     TFileEditWindow::setRightClickShowsTarnMenu(!readFlag(keyNoSwitchEditRightClick));
     // CheckBWCC has nothing to check here; NoRestoreFolder is read by each folder window.
+    // The first start of a version shows the introduction, and then what the user asked
+    // for: a folder double-clicked after an update still opens.
     if (firstRunOfVersion_)
         openIntroduction();
-    else if (!commandLine_.empty())
+    if (!commandLine_.empty())
         processCommandLine();
     if (desktopHooks().restoreDesktop)
         desktopHooks().restoreDesktop();
@@ -369,10 +369,19 @@ bool TOrganizerFrame::canClose() {
     if (demoWindow)
         demoWindow->close();
     savedFrame.notMaximized = isMaximized() ? 0 : 1;
-    savedFrame.x = std::int16_t(x());
-    savedFrame.y = std::int16_t(y());
-    savedFrame.width = std::int16_t(width());
-    savedFrame.height = std::int16_t(height());
+    // The window rectangle, border and title included (as the start places it), of the
+    // frame's normal state.
+    const QRect frameRect = frameGeometry();
+    const QRect normal = isMaximized() || isMinimized()
+                             ? normalGeometry().adjusted(geometry().left() - frameRect.left(),
+                                                         geometry().top() - frameRect.top(),
+                                                         frameRect.right() - geometry().right(),
+                                                         frameRect.bottom() - geometry().bottom())
+                             : frameRect;
+    savedFrame.x = std::int16_t(normal.x());
+    savedFrame.y = std::int16_t(normal.y());
+    savedFrame.width = std::int16_t(normal.width());
+    savedFrame.height = std::int16_t(normal.height());
     if (startupComplete_ && desktopHooks().writeProgramState &&
         !desktopHooks().writeProgramState(savedFrame, recent))
         errorBox(loadText(10), stateFilePath().c_str());

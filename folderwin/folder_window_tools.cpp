@@ -26,8 +26,6 @@ constexpr int textForceWordWrap = 210;
 constexpr int textListStatus = 315;
 constexpr int textViewerKey = 434;
 constexpr int textNoViewer = 435;
-constexpr int smallestListFont = 8;
-constexpr int largestListFont = 18;
 
 QString fromAnsi(std::string_view text) {
     return QString::fromStdString(ansiToUtf8(text));
@@ -49,12 +47,21 @@ void TFolderWindow::copyTopicTexts(int command, const VTopic* only) {
         return;
     std::vector<std::string> entries;
     entries.reserve(keys.size());
+    const std::string* refused = nullptr;
     for (const VTopic* key : keys) {
         const std::string& name = key->name();
+        if (command != foldercmd::copyNames && !statementCanHold(name)) {
+            refused = refused ? refused : &name;
+            continue;
+        }
         entries.push_back(command == foldercmd::copyJump        ? MakeJumpStatement(name)
                           : command == foldercmd::copyReference ? MakeRefStatement(name)
                                                                 : name);
     }
+    if (refused)
+        refuseStatementFor(*refused);
+    if (entries.empty())
+        return;
     // Names are copied one a line like the statements: several each followed by CR LF.
     std::string text = joinCopiedStatements(entries);
     QString clip = fromAnsi(text);
@@ -100,7 +107,8 @@ void TFolderWindow::showListStatus() {
 void TFolderWindow::forceWordWrapCommand() {
     if (!allowsChanges())
         return;
-    const int answer = askYesNoCancel(applicationName, "%s", loadText(textForceWordWrap));
+    const int answer = askYesNoCancel(applicationName, loadText(textForceWordWrap),
+                                      list_->selectedCount());
     if (answer != answerYes && answer != answerNo)
         return;
     const bool on = answer == answerYes;
@@ -139,7 +147,8 @@ void TFolderWindow::resetToDefaultSizes() {
 
 void TFolderWindow::changeListFontSize(int delta) {
     TFolderHeader& header = document_->header();
-    const int size = std::clamp(header.listFontSize + delta, smallestListFont, largestListFont);
+    const int size = std::clamp<int>(header.listFontSize + delta, TFolderHeader::smallestListFont,
+                                     TFolderHeader::largestListFont);
     if (size == header.listFontSize)
         return;
     header.listFontSize = std::int16_t(size);

@@ -16,6 +16,7 @@
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -60,13 +62,17 @@ bool inFolderFileName(const std::string& name) {
 
 // The commands the topic editor carries out itself or through its folder window.
 constexpr std::array topicCommands = {
-    foldercmd::save,           foldercmd::saveAs,        foldercmd::addTopic,
-    foldercmd::deleteSelected, foldercmd::renameTopic,   foldercmd::close,
-    foldercmd::nextTopic,      foldercmd::previousTopic, foldercmd::showInViewer,
-    topiccmd::wordWrap,        topiccmd::autoIndent,     foldercmd::copyNames,
-    foldercmd::copyJump,       foldercmd::copyReference, topiccmd::locateInFolder,
-    topiccmd::goToFolder,      topiccmd::discardChanges, foldercmd::exportSelected,
-    foldercmd::folderOptions,  foldercmd::distributable,  foldercmd::jumpsToTopic,
+    foldercmd::save,          foldercmd::saveAs,
+    foldercmd::addTopic,      foldercmd::deleteSelected,
+    foldercmd::renameTopic,   foldercmd::close,
+    foldercmd::nextTopic,     foldercmd::previousTopic,
+    foldercmd::showInViewer,  topiccmd::wordWrap,
+    topiccmd::autoIndent,     foldercmd::copyNames,
+    foldercmd::copyJump,      foldercmd::copyReference,
+    topiccmd::locateInFolder, topiccmd::goToFolder,
+    topiccmd::discardChanges, foldercmd::exportSelected,
+    foldercmd::folderOptions, foldercmd::distributable,
+    foldercmd::jumpsToTopic,  foldercmd::goBackOnJumpChain,
 };
 
 } // namespace
@@ -103,6 +109,8 @@ TTopicEditWindow::TTopicEditWindow(TFolderWindow& folder, VTopic& topic, const Q
                              header.lastTopicRect.width, header.lastTopicRect.height);
     if (!ignoreCaret && ownPlace)
         setCaret(record.selectionStart, record.selectionEnd);
+    if (ownPlace)
+        iconPos_ = QPoint(record.desktopValue1, record.desktopValue2);
 }
 
 TTopicEditWindow::~TTopicEditWindow() {
@@ -113,6 +121,7 @@ TTopicEditWindow::~TTopicEditWindow() {
         openTopicEditors().remove(textStoreName_);
     if (topic_)
         folder_.redrawTopic(topic_);
+    folder_.updateCaption();
 }
 
 std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWindow* folder) {
@@ -145,7 +154,17 @@ QSize TTopicEditWindow::sizeHint() const {
 }
 
 void TTopicEditWindow::updateCaption() {
-    setWindowTitle(caption_);
+    setTitleWithMarker(caption_);
+    folder_.updateCaption();
+}
+
+TFileEditWindow::JournalTarget TTopicEditWindow::journalTarget() {
+    JournalTarget target;
+    if (!topic_)
+        return target;
+    target.keeper = folder_.document().journalKeeper();
+    target.subject = {JournalSubject::Kind::topic, topic_->name()};
+    return target;
 }
 
 bool TTopicEditWindow::setupWindow() {
@@ -165,7 +184,10 @@ bool TTopicEditWindow::setupWindow() {
     editor()->setAcceptDrops(true);
     if (QMdiSubWindow* window = subWindow(); window && !watchingSubWindow_) {
         window->installEventFilter(this);
+        editor()->viewport()->installEventFilter(this);
         watchingSubWindow_ = true;
+        if (window->isMinimized())
+            placeIcon();
     }
     return true;
 }
@@ -235,6 +257,9 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (target.empty())
             return false;
+    } else {
+        // Made again when something outside the program removed it.
+        document.workingDirectory().ensureExists();
     }
     const QString targetName = QString::fromStdString(target);
     if (!writeTextFileBytes(targetName, bytes)) {
@@ -243,15 +268,13 @@ bool TTopicEditWindow::writeText() {
         errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
     }
-    if (firstWrite) {
-        if (!setTextStoreName(target)) {
-            QFile::remove(targetName);
-            return false;
-        }
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
+    if (firstWrite && !setTextStoreName(target)) {
+        QFile::remove(targetName);
+        return false;
     }
     editor()->setModified(false);
+    // Every kept text is named by the record, also after an earlier write failed.
+    document.updateRecoveryRecord();
     return true;
 }
 
@@ -265,7 +288,8 @@ bool TTopicEditWindow::saveTopic() {
 bool TTopicEditWindow::writeForStore(bool close) {
     if (editor()->isModified())
         folder_.document().setModified();
-    if (inFolderFileName(textStoreName_))
+    // A text still in the folder file, or whose working file was deleted, is written.
+    if (inFolderFileName(textStoreName_) || !QFile::exists(fileName()))
         editor()->setModified(true);
     bool written = !editor()->isModified() || writeText();
     if (close && written && canClose())
@@ -310,10 +334,7 @@ bool TTopicEditWindow::canClose() {
 
 QRect TTopicEditWindow::currentRect() const {
     QMdiSubWindow* window = const_cast<TTopicEditWindow*>(this)->subWindow();
-    if (!window)
-        return geometry();
-    return window->isMinimized() || window->isMaximized() ? window->normalGeometry()
-                                                          : window->geometry();
+    return window ? normalWindowRect(window) : geometry();
 }
 
 void TTopicEditWindow::reportClosingState() {
@@ -322,6 +343,10 @@ void TTopicEditWindow::reportClosingState() {
     const int start = editor()->selectionStart();
     const int end = editor()->selectionEnd();
     if (document.desktopSavingMode()) {
+        // A place the user gave the window with the folder's "open at last position"
+        // survives the desktop; otherwise the place is the desktop's only.
+        if (document.header().openAtLastPosition != 0 && record.windowPositionSet())
+            record.stateFlags |= TTopicRecord::customPosition;
         const QRect rect = currentRect();
         record.windowX = std::int16_t(rect.x());
         record.windowY = std::int16_t(rect.y());
@@ -333,6 +358,11 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
+        // A minimized window's place as it was when the closing began (closing other
+        // windows lines the icons up anew); otherwise the last place it had minimized.
+        const QPoint icon = window && window->isMinimized() ? tarn::iconPosition(window) : iconPos_;
+        record.desktopValue1 = std::int16_t(icon.x());
+        record.desktopValue2 = std::int16_t(icon.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())
@@ -347,27 +377,97 @@ void TTopicEditWindow::reportClosingState() {
 
 // ---- Place and size ----
 
+namespace {
+
+// What a topic editor refuses while a long operation runs (a folder search walks through
+// its text, topics are being opened): mouse presses on the window and its text, its
+// close button and its system menu, so that the window cannot go away under the walk.
+bool refusedWhileLongOperation(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool ownWindow = watched == subWindow() || watched == editor()->viewport();
+    if (ownWindow && longOperationRunning && refusedWhileLongOperation(event->type())) {
+        // The frame's own closing of the window (shutDown) still goes through.
+        if (event->type() != QEvent::Close || !closeAgreed()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == subWindow()) {
+        auto* window = subWindow();
         switch (event->type()) {
         case QEvent::Move:
+            // The frame lays minimized windows out first; the icon's own place follows.
+            if (window->isMinimized() && !placingIcon_)
+                iconPos_ = window->pos();
+            reportRectangle();
+            break;
         case QEvent::Resize:
             reportRectangle();
             break;
-        case QEvent::WindowStateChange: {
-            auto* window = subWindow();
-            if (!window->isMinimized() && !window->isMaximized() && pendingRect_.isValid()) {
-                const QRect rect = pendingRect_;
-                pendingRect_ = QRect();
-                window->setGeometry(rect);
+        case QEvent::WindowStateChange:
+            if (window->isMinimized()) {
+                placeIcon();
+            } else if (!window->isMaximized() && pendingRect_.isValid()) {
+                // Once the frame has put the window back at its normal place.
+                QTimer::singleShot(0, this, [this] {
+                    QMdiSubWindow* restored = subWindow();
+                    if (!restored || restored->isMinimized() || restored->isMaximized() ||
+                        !pendingRect_.isValid())
+                        return;
+                    const QRect rect = pendingRect_;
+                    pendingRect_ = QRect();
+                    restored->setGeometry(rect);
+                });
             }
             break;
-        }
         default:
             break;
         }
     }
     return PVMDIEditChild::eventFilter(watched, event);
+}
+
+void TTopicEditWindow::placeIcon() {
+    if (placingIcon_ || iconPos_ == QPoint(noIconPosition, noIconPosition))
+        return;
+    // After the frame has laid the minimized windows out.
+    placingIcon_ = true;
+    QTimer::singleShot(0, this, [this] {
+        placingIcon_ = false;
+        if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+            window->move(iconPos_);
+    });
+}
+
+void TTopicEditWindow::setIconPosition(const QPoint& position) {
+    iconPos_ = position;
+    if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+        placeIcon();
+}
+
+void TTopicEditWindow::applyRect(const QRect& rect) {
+    QMdiSubWindow* window = subWindow();
+    if (!window || !rect.isValid())
+        return;
+    if (window->isMinimized() || window->isMaximized())
+        pendingRect_ = rect;
+    else
+        window->setGeometry(rect);
 }
 
 void TTopicEditWindow::reportRectangle() {
@@ -423,6 +523,9 @@ CommandState TTopicEditWindow::commandState(int id) const {
             index >= 0 && (id == foldercmd::nextTopic ? index < list.itemCount() - 1 : index > 0);
         return {enabled, false};
     }
+    case foldercmd::goBackOnJumpChain:
+        // Grayed, as in the folder's menu, while the folder has no file.
+        return folder_.commandState(id);
     default:
         break;
     }
@@ -506,6 +609,7 @@ bool TTopicEditWindow::handleCommand(int id) {
     case foldercmd::close:
     case foldercmd::folderOptions:
     case foldercmd::distributable:
+    case foldercmd::goBackOnJumpChain:
         folder_.runCommand(id);
         return true;
     default:
@@ -627,13 +731,22 @@ void TTopicEditWindow::insertDroppedTopics(quintptr, qintptr lParam) {
     beginWaitCursor();
     const std::string folderFile = utf8ToAnsi(displayPath(source->document().fileName()));
     std::vector<std::string> statements;
+    std::string refused;
     for (int index : selected) {
         std::string name;
         list.GetItemText(index, name);
+        if (!statementCanHold(name)) {
+            refused = refused.empty() ? name : refused;
+            continue;
+        }
         statements.push_back(otherFolder ? MakeFolderJumpStatement(folderFile, name)
                                          : MakeJumpStatement(name));
     }
     endWaitCursor();
+    if (!refused.empty())
+        refuseStatementFor(refused);
+    if (statements.empty())
+        return;
     editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),
                          true);
     activateInFrame();
@@ -652,8 +765,11 @@ bool TTopicEditWindow::filesDropped(const QList<QUrl>& files) {
             break;
         if (!url.isLocalFile())
             continue;
-        const std::string path = displayPath(url.toLocalFile().toStdString());
-        statements.push_back(MakeFileJumpStatement(utf8ToAnsi(path)));
+        const std::string path = utf8ToAnsi(displayPath(url.toLocalFile().toStdString()));
+        if (statementCanHold(path))
+            statements.push_back(MakeFileJumpStatement(path));
+        else
+            refuseStatementFor(path);
     }
     if (!statements.empty())
         editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),

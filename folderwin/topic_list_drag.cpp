@@ -227,15 +227,17 @@ void TTopicListBox::reorderOnto(int target) {
         std::string name;
         GetItemText(target, name);
         if (askYesNoCancel(loadText(moveTopicsTitleText), "%s",
-                           formatText(reorderQuestionText, ansiToUtf8(name).c_str())) != answerYes)
+                           formatText(reorderQuestionText, selectedCount(),
+                                      ansiToUtf8(name).c_str())) != answerYes)
             return;
     }
     beginWaitCursor();
     setUpdatesEnabled(false);
-    MoveSelectionTo(target);
+    const bool moved = MoveSelectionTo(target);
     setUpdatesEnabled(true);
     endWaitCursor();
-    owner_.topicsReordered();
+    if (moved)
+        owner_.topicsReordered();
 }
 
 void TTopicListBox::setAutoScroll(AutoScroll state) {

@@ -3,12 +3,12 @@
 // DDE and the recent files, F1 help on menu items, and the file dialog's rules.
 #include "app/dde_command.h"
 #include "app/help_viewer.h"
-#include "mdi/frame_services.h"
 #include "app/menu_help.h"
 #include "app/organizer_frame.h"
 #include "app/recent_files.h"
 #include "app/shell_association.h"
 #include "core/busy_state.h"
+#include "core/general_options.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
@@ -17,6 +17,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -148,6 +149,31 @@ private slots:
         QTRY_COMPARE(f.mdiClient()->subWindowList().size(), 0);
         QCOMPARE(f.currentKind(), -1);
         QCOMPARE(f.currentAccelerators(), std::string_view("FrameMenu"));
+    }
+
+    void menuItemsNameTheKeysOfTheTableInForce() {
+        TOrganizerFrame& f = started();
+        auto shown = [&f](int id) { return f.commandAction(id)->text(); };
+        QCOMPARE(shown(101), QString("&New TarnFolder\tCtrl+N"));
+        QCOMPARE(shown(24340), QString("E&xit TarnFolders")); // no key
+
+        f.dispatchCommand(framecmd::newFolder);
+        QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
+        // The folder window keeps the frame's keys, and its own texts.
+        QCOMPARE(shown(103), QString("&Save TarnFolder\tCtrl+S"));
+        QCOMPARE(shown(109), QString("&Delete Selected Topics\tDel"));
+        QCOMPARE(shown(24328), QString("Find &Next\tF3"));
+        QCOMPARE(shown(151), QString("Select Topics &Containing Text...\tF8"));
+        QCOMPARE(shown(24321), QString("&Copy Topic Contents\tCtrl+C"));
+
+        // A text window names its own table's keys; the edit control's four come first.
+        f.dispatchCommand(framecmd::newTextFile);
+        QCOMPARE(f.currentAccelerators(), std::string_view("TextViewMenu"));
+        QCOMPARE(shown(24320), QString("Cu&t\tCtrl+X"));
+        QCOMPARE(shown(24321), QString("&Copy\tCtrl+C"));
+        QCOMPARE(shown(24325), QString("&Undo\tCtrl+Z"));
+        QCOMPARE(shown(24333), QString("&Save\tCtrl+S"));
+        QVERIFY(!shown(109).contains(u'\t')); // the frame's Del is not in force here
     }
 
     void menuStateAndWindowList() {
@@ -523,6 +549,66 @@ private slots:
         QVERIFY(!viewer->search("tile horizontal").isEmpty());
     }
 
+    void textEditorFontFallsBackStepByStep_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        // The default is Courier New at 10 points, 13 pixels.
+        QTest::newRow("none stored") << "" << -20 << false << "Courier New" << 13;
+        QTest::newRow("stored") << "Liberation Serif" << -20 << false << "Liberation Serif" << 20;
+        QTest::newRow("size that cannot be made")
+            << "Liberation Serif" << -4000 << true << "Liberation Serif" << 13;
+        QTest::newRow("face that cannot be made")
+            << "Bad\tFace" << -20 << true << "Courier New" << 13;
+    }
+    void textEditorFontFallsBackStepByStep() {
+        QFETCH(QString, face);
+        QFETCH(int, height);
+        QFETCH(bool, message);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        GeneralOptions& options = generalOptions();
+        const GeneralOptions kept = options;
+        options.editorFont.fill(0);
+        options.editorFont[0] = std::uint8_t(height & 0xFF);
+        options.editorFont[1] = std::uint8_t((height >> 8) & 0xFF);
+        const QByteArray name = face.toLatin1();
+        std::copy(name.begin(), name.end(), options.editorFont.begin() + 18);
+        if (message)
+            dialogs.expect(scriptedAnswer(
+                "ERRORMSG", 1, "Error occurred when creating desired font for text file editor."));
+        TOrganizerFrame& f = started();
+        options = kept;
+        QCOMPARE(f.textEditorFont().family(), family);
+        QCOMPARE(f.textEditorFont().pixelSize(), pixels);
+        // New text windows take it.
+        f.dispatchCommand(framecmd::newTextFile);
+        auto* text = dynamic_cast<PVMDIEditChild*>(f.currentChild());
+        QVERIFY(text);
+        QCOMPARE(text->editor()->font().family(), family);
+    }
+
+    void everyF1OnAMenuItemReusesTheOpenHelpWindow() {
+        TOrganizerFrame& f = started();
+        QMenu* window = f.installedWindowPopup();
+        for (int id : {framecmd::tileHorizontal, framecmd::cascade, framecmd::tileHorizontal}) {
+            window->popup(QPoint(10, 10));
+            QTRY_VERIFY(window->isVisible());
+            window->setActiveAction(f.commandAction(id));
+            QTest::keyClick(window, Qt::Key_F1);
+            QTRY_VERIFY(!window->isVisible());
+            QCoreApplication::processEvents();
+            int viewers = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<THelpViewer*>(top) && top->isVisible())
+                    ++viewers;
+            QCOMPARE(viewers, 1);
+            QCOMPARE(f.helpViewer()->currentPage(), THelpViewer::pageOfContext(id + 5000));
+        }
+    }
+
     void registrationOfFolderFiles() {
         TRegistrationStore store(work + "/registration.ini");
         bool changed = false;
@@ -574,13 +660,19 @@ private slots:
         QVERIFY(text.contains("MimeType=application/x-tarnfolders-folder;"));
         QVERIFY(
             QFile::exists(QString::fromStdString(data + "/mime/packages/tarnfolders-folder.xml")));
-        // With DontGrabTRNExtension nothing is written.
+        // DontGrabTRNExtension leaves only the ".trn" association alone: the program's
+        // entry is there, naming no file type, and the type of *.trn files is not defined.
         const std::string other = test::makeScratchDirectory("share");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(other));
         writeFlag(sectionRareUsageFlags, keyDontGrabTRNExtension, true);
         QVERIFY(installDesktopEntry(program, programDirectory()));
-        QVERIFY(
-            !QFile::exists(QString::fromStdString(other + "/applications/tarnfolders.desktop")));
+        QFile plain(QString::fromStdString(other + "/applications/tarnfolders.desktop"));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QByteArray plainText = plain.readAll();
+        QVERIFY(plainText.contains("\nExec=\"/opt/my tarn/tarnfolders\" %f\n"));
+        QVERIFY(!plainText.contains("MimeType="));
+        QVERIFY(!QFile::exists(
+            QString::fromStdString(other + "/mime/packages/tarnfolders-folder.xml")));
         removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(test::testRoot() + "/share"));
     }
