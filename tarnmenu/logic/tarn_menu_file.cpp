@@ -115,8 +115,9 @@ public:
 
     // Opens the file with a shared lock, so that no other process writes it meanwhile.
     // The exclusive lock of a folder window of this program does not keep the reader
-    // out: the window holds the file it last saved, complete under the name.
-    Opening open(const std::string& path) {
+    // out: the window holds the file it last saved, complete under the name; nor, with
+    // readHeld, another process's lock.
+    Opening open(const std::string& path, bool readHeld = false) {
         std::string resolved = path;
         if (!resolvePath(resolved))
             resolved = path;
@@ -130,7 +131,7 @@ public:
         lock.l_start = 0;
         lock.l_len = 0;
         if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES) &&
-            !openHere)
+            !openHere && !readHeld)
             return Opening::inUse;
         // Read also where the file system has no locks, as before locks were asked for.
         return Opening::readable;
@@ -206,7 +207,8 @@ std::optional<TarnMenuFileStamp> fileStampOf(const std::string& path) {
 }
 
 TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& model,
-                                        const std::function<void()>& betweenTopics) {
+                                        const std::function<void()>& betweenTopics,
+                                        bool readHeldFile) {
     TarnMenuFileBuild result;
     model = TarnMenuModel();
     std::string resolved = path;
@@ -214,7 +216,7 @@ TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& 
         resolved = path;
     result.fileTime = fileStampOf(resolved);
     MenuFile file;
-    switch (file.open(resolved)) {
+    switch (file.open(resolved, readHeldFile)) {
     case Opening::inUse:
         errorBox(loadText(textInUse), resolved.c_str());
         model = TarnMenuModel::tarnMenuSubmenuAlone();

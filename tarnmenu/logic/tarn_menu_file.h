@@ -59,10 +59,12 @@ struct TarnMenuFileBuild {
 };
 
 // Builds the menu of the file (a full path) as it was last saved, also while a folder
-// window of this program has it open: reads it and builds the model. On failure the
-// model is empty.
+// window of this program has it open: reads it and builds the model. With readHeldFile
+// (`tarn menu`, whose files the program holds), a file that another process holds is
+// read as last saved too instead of being in use. On failure the model is empty.
 TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& model,
-                                        const std::function<void()>& betweenTopics = {});
+                                        const std::function<void()>& betweenTopics = {},
+                                        bool readHeldFile = false);
 
 // The default menu file: the user's own copy in the settings directory when there is
 // one, else the shipped file of the data directory (which may not exist).

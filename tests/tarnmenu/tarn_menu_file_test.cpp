@@ -170,6 +170,16 @@ TEST_F(TarnMenuFileTest, AFileInUseElsewhereGivesTheTarnMenuSubmenuAlone) {
         EXPECT_EQ(log.body(0), formatted(inUseMessage, path));
         EXPECT_EQ(log.body(1), formatted(inUseMessage, path));
     }
+    {
+        // tarn menu reads it as last saved.
+        test::MessageLog log;
+        TarnMenuModel model;
+        const TarnMenuFileBuild build = buildTarnMenuFromFile(path, model, {}, true);
+        EXPECT_TRUE(build.ok);
+        EXPECT_FALSE(build.inUseForEditing);
+        EXPECT_EQ(model.itemCount(), 1);
+        EXPECT_TRUE(log.requests().empty());
+    }
     // Let go of, the file is read again.
     other.release();
     EXPECT_FALSE(tarnMenuFileInUse(path));
