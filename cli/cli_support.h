@@ -15,6 +15,7 @@ namespace tarn::cli {
 
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
+    char** commandLine = nullptr;      // the whole command line (argv), for a handed-on command
     bool raw = false;
     std::optional<std::string> toTopic; // --to TOPIC (tarn links), --to PAGE (tarn print)
     bool caseSensitive = false;         // grep --case

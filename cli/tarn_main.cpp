@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     bool optionsEnded = false;
     std::string commandName;
     Arguments args;
+    args.commandLine = argv;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (!optionsEnded && arg == "--") {

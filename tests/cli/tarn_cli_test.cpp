@@ -785,6 +785,20 @@ TEST_F(TarnCliTest, ImportAndExportRunTheProgramsTransfer) {
     EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\nCopy of whole.txt\n");
 }
 
+TEST_F(TarnCliTest, StartsWithoutLoadingQt) {
+    // Every command but print starts without Qt's libraries, which would cost more than
+    // reading a large folder; print is handed to tarn-print, which has the print engine.
+    FILE* libraries = ::popen(("ldd '" + std::string(TARN_BINARY) + "'").c_str(), "r");
+    ASSERT_TRUE(libraries);
+    std::string listed;
+    char line[512];
+    while (std::fgets(line, sizeof line, libraries))
+        listed += line;
+    ::pclose(libraries);
+    ASSERT_NE(listed.find("libc.so"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);
