@@ -40,11 +40,8 @@ constexpr const char* aboutText =
 // grayed, and run they do nothing.
 bool notYetAvailable(int id) {
     switch (id) {
-    case framecmd::generalOptions:
     case framecmd::printingOptions:
     case framecmd::spellingOptions:
-    case framecmd::toolbar:
-    case framecmd::statusBar:
         return true;
     default:
         return false;
@@ -61,6 +58,9 @@ constexpr int frameCommandIds[] = {
     framecmd::goBackOnJumpChain,
     framecmd::longDateFormat,
     framecmd::keepOnTop,
+    framecmd::generalOptions,
+    framecmd::toolbar,
+    framecmd::statusBar,
     framecmd::closeAllTopics,
     framecmd::minimizeAllTopics,
     framecmd::tileHorizontal,
@@ -124,6 +124,13 @@ bool TOrganizerFrame::handleCommand(int id) {
     case framecmd::keepOnTop:
         generalOptions().setFlag(flagAlwaysOnTop, !generalOptions().hasFlag(flagAlwaysOnTop));
         applyKeepOnTop();
+        return true;
+    case framecmd::generalOptions:
+        generalOptionsCommand();
+        return true;
+    case framecmd::toolbar:
+    case framecmd::statusBar:
+        toggleBar(id);
         return true;
     case framecmd::tile:
         tileChildren(false);
@@ -192,6 +199,10 @@ CommandState TOrganizerFrame::frameCommandState(int id) const {
         return {true, generalOptions().hasFlag(flagAlwaysOnTop)};
     case framecmd::goBackOnJumpChain:
         return {!jumps.IsChainEmpty(), false};
+    case framecmd::toolbar:
+        return {true, generalOptions().toolbarHidden == 0};
+    case framecmd::statusBar:
+        return {true, generalOptions().statusBarHidden == 0};
     default:
         break;
     }

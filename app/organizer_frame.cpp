@@ -1,5 +1,6 @@
 #include "app/organizer_frame.h"
 
+#include "app/frame_bars.h"
 #include "app/help_viewer.h"
 #include "mdi/frame_services.h"
 #include "app/qt_services.h"
@@ -66,6 +67,7 @@ TDesktopHooks& desktopHooks() {
 TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition) {
     setObjectName(QStringLiteral("TarnFrame"));
+    bars = new TFrameBars(*this);
     mdiClient()->viewport()->installEventFilter(this);
     // The frame's accelerator tables carry the editors' keys.
     fileEditHooks().ownAccelerators = false;
@@ -100,6 +102,9 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installQtUiHooks(this, [this] { return startupComplete_; });
     installMenuForCurrentChild();
+    // After the menu switch of the activation (connected first, in the base).
+    connect(mdiClient(), &QMdiArea::subWindowActivated, this, [this] { RefreshButtons(); });
+    RefreshButtons();
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
@@ -132,8 +137,11 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     services.pushJump = [this](const std::string& file, const std::string& target,
-                               std::int16_t kind,
-                               std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };
+                               std::int16_t kind, std::int16_t caret) {
+        jumps.PushJump(file, target, kind, caret);
+        RefreshButtons();
+    };
+    services.showHelp = [this](int context) { showHelpContext(context); };
     services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
     services.goBack = [this] { goBack(); };
     services.followJumpTarget = [this](const std::string& target, const std::string& base) {

@@ -165,6 +165,11 @@ public:
     void showInViewer(const VTopic* topic = nullptr);
     bool saveCommand();
     bool saveAsCommand();
+    // Desktop Options for This TarnFolder: the folder options dialog; a changed header
+    // marks the folder changed, becomes the defaults for new folders and goes to the
+    // caption and the open topic editors (font, tab size, placement).
+    void folderOptionsCommand();
+    void rearrangeTopicEditors();
 
     // The folder-wide search (folder_window_search.cpp): Find, Replace, Find Next and
     // Select Topics Containing Text; WM_USER+55 and WM_USER+59.
@@ -204,6 +209,7 @@ public:
     void rightButtonPressed(QPoint pos) override;
     void topicsReordered() override;
     void selectionChanged() override;
+    void showHelp(int context) override;
 
     // TFolderFileObserver
     void processPendingEvents() override;
