@@ -7,9 +7,8 @@
 #include "app/status_bar.h"
 #include "app/toolbar.h"
 #include "core/general_options.h"
-#include "core/messages.h"
 #include "editors/text_view_window.h"
-#include "qtservices/font_picker.h"
+#include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 
 namespace tarn {
@@ -59,19 +58,10 @@ void TOrganizerFrame::generalOptionsCommand() {
         return;
     generalOptions() = edited;
     if (edited.editorFont != before.editorFont) {
-        const FontChoice chosen = FontChoice::fromLogFont(edited.editorFont.data());
-        QFont font;
-        if (chosen.empty()) {
-            font = createPointFont(this, QString::fromLatin1(defaultTextFace), defaultTextPoints,
-                                   400);
-        } else if (fontAvailable(chosen)) {
-            font = fontOf(chosen);
-        } else {
-            errorBox("%s", loadText(fontNotCreatedText));
-            font = createPointFont(this, QString::fromLatin1(defaultTextFace), defaultTextPoints,
-                                   400);
-        }
-        textFont = font;
+        textFont = makeEditorFont(TLogFont::fromBytes(edited.editorFont.data()),
+                                  createPointFont(this, QString::fromLatin1(defaultTextFace),
+                                                  defaultTextPoints, 400),
+                                  fontNotCreatedText, false);
         TTextViewWindow::setSharedFont(textFont);
         setFontOfKind(textWindowKind, textFont);
         TTextViewWindow::setSharedTabSize(edited.tabSize);

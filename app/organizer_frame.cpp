@@ -2,7 +2,6 @@
 
 #include "app/frame_bars.h"
 #include "app/help_viewer.h"
-#include "mdi/frame_services.h"
 #include "app/qt_services.h"
 #include "app/shell_association.h"
 #include "app/startup_names.h"
@@ -14,12 +13,15 @@
 #include "editors/file_edit_window.h"
 #include "editors/text_view_window.h"
 #include "folder/working_directory.h"
+#include "mdi/frame_services.h"
 #include "platform/directories.h"
 #include "platform/registration_store.h"
 #include "platform/temp_root.h"
+#include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
+#include "tarnmenu/tarn_menu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,21 +43,8 @@ std::string currentDirectory() {
     return error ? std::string() : path;
 }
 
-// The face and size stored in a LOGFONT record (height in pixels, negative for the
-// character height), or the default when the record names no face.
-QFont storedEditorFont(const GeneralOptions& options, const QFont& fallback) {
-    if (!options.hasEditorFont())
-        return fallback;
-    const auto& bytes = options.editorFont;
-    const auto height = std::int16_t(bytes[0] | (bytes[1] << 8));
-    const char* face = reinterpret_cast<const char*>(bytes.data() + 18);
-    QFont font(QString::fromLatin1(face, int(::strnlen(face, 32))));
-    if (height != 0)
-        font.setPixelSize(height < 0 ? -height : height);
-    else
-        font.setPointSize(fallback.pointSize());
-    return font;
-}
+// Message when the text file editors' font of the options cannot be made.
+constexpr int textFileFontFailed = 133;
 
 } // namespace
 
@@ -89,6 +78,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
 
     installQtDialogService();
@@ -116,6 +106,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().tarnMenuCommand = nullptr;
+    fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;
     delete helpWindow;
     delete demoWindow;
@@ -141,12 +133,12 @@ void TOrganizerFrame::installFrameServices() {
         jumps.PushJump(file, target, kind, caret);
         RefreshButtons();
     };
-    services.showHelp = [this](int context) { showHelpContext(context); };
     services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
     services.goBack = [this] { goBack(); };
     services.followJumpTarget = [this](const std::string& target, const std::string& base) {
         return followJumpTarget(target, base);
     };
+    services.showHelp = [this](int context) { showHelpContext(context); };
     FileEditHooks& editors = fileEditHooks();
     editors.addRecentFile = [this](const QString& path) { addRecentFile(path.toStdString(), {}); };
     editors.removeRecentFile = [this](const QString& path) {
@@ -270,8 +262,10 @@ bool TOrganizerFrame::setUpPartOne() {
 }
 
 void TOrganizerFrame::createEditorFonts() {
-    textFont = storedEditorFont(generalOptions(),
-                                createPointFont(this, QStringLiteral("Courier New"), 10, 400));
+    // The options' font; the same face at the default size; the default font.
+    textFont = makeEditorFont(TLogFont::fromBytes(generalOptions().editorFont.data()),
+                              createPointFont(this, QStringLiteral("Courier New"), 10, 400),
+                              textFileFontFailed, true);
     topicFont = createPointFont(this, QStringLiteral("Times New Roman"), 12, 400);
     TTextViewWindow::setSharedFont(textFont);
     TTextViewWindow::setSharedTabSize(generalOptions().tabSize);

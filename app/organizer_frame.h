@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tarn {
@@ -19,6 +20,7 @@ class TFolderWindow;
 class TStatusBar;
 class TToolBar;
 class TTextViewWindow;
+class TTarnMenu;
 
 // The frame's caption, and the name under which the running instance is found.
 inline constexpr const char* applicationTitle = "TarnFolders";
@@ -134,6 +136,9 @@ public:
     bool followJumpTarget(const std::string& target, const std::string& base);
     bool windowLimitAllows();
 
+    // The program's TarnMenu, the pop-up menu of the editors.
+    TTarnMenu& tarnMenu() { return *tarnMenu_; }
+
     // The program's jump chain, and Go Back on Jump Chain (command 120).
     TJumpChain& jumpChain() { return jumps; }
     void goBack();
@@ -216,6 +221,8 @@ protected:
 
 private:
     void installFrameServices();
+    // Makes the TarnMenu and hands the editors' right clicks and its commands to it.
+    void installTarnMenu();
     void startDeferredStartup();
     void continueStartup();
     bool setUpPartOne();
@@ -257,6 +264,7 @@ private:
     };
 
     InstanceServer* instanceServer = nullptr;
+    std::unique_ptr<TTarnMenu> tarnMenu_;
     TJumpChain jumps;
     JumpOpener jumpOpener{*this};
     std::string commandLine_;

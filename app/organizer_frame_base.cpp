@@ -1,7 +1,7 @@
 #include "app/organizer_frame_base.h"
 
-#include "mdi/kind_menus.h"
 #include "app/more_windows_dialog.h"
+#include "mdi/kind_menus.h"
 #include "resources/command_table.h"
 
 #include <QAction>
@@ -144,7 +144,7 @@ void TOrganizerFrameBase::useAccelerators(const AcceleratorResource* table) {
             key->setContext(Qt::WindowShortcut);
             key->setEnabled(false);
             const int id = entry.command;
-            connect(key, &QShortcut::activated, this, [this, id] { dispatchCommand(id); });
+            connect(key, &QShortcut::activated, this, [this, id] { acceleratorCommand(id); });
             keys << key;
         }
         shortcuts.insert(table, keys);
@@ -237,6 +237,12 @@ void TOrganizerFrameBase::dispatchCommand(int id) {
         return;
     }
     frameCommand(id);
+}
+
+void TOrganizerFrameBase::acceleratorCommand(int id) {
+    // A key does what its menu item does, and nothing while that item is grayed.
+    if (commandState(id).enabled)
+        dispatchCommand(id);
 }
 
 CommandState TOrganizerFrameBase::commandState(int id) const {

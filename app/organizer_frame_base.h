@@ -73,6 +73,9 @@ public:
 
     // Runs a command: the current child's when it handles it, else the frame's.
     virtual void dispatchCommand(int id);
+    // An accelerator key's command: run as dispatchCommand does unless its menu item is
+    // grayed now.
+    void acceleratorCommand(int id);
     // The state of a command's menu item, from the same owner.
     CommandState commandState(int id) const;
     // The action of a command id (one for all menus), made on first use.

@@ -83,5 +83,6 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

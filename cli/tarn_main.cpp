@@ -39,6 +39,9 @@ const char* const usageText =
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
+    "  menu FILE                  the TarnMenu the file makes, as an indented outline:\n"
+    "                             items with their command numbers, separators (----),\n"
+    "                             column breaks (== column N ==) and submenus\n"
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
@@ -61,7 +64,7 @@ Command findCommand(const std::string& name) {
     } commands[] = {
         {"ls", runList},     {"cat", runCat},   {"info", runInfo},       {"check", runCheck},
         {"add", runAdd},     {"rm", runRemove}, {"rename", runRename},   {"convert", runConvert},
-        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover},
+        {"links", runLinks}, {"grep", runGrep}, {"recover", runRecover}, {"menu", runMenu},
     };
     for (const auto& command : commands)
         if (name == command.name)

@@ -12,7 +12,7 @@ endforeach()
 # The whole data directory (help pages included); desktop/ stays in it too, for the
 # program's own per-user registration.
 install(DIRECTORY ${TARN_SOURCE_DATA_DIR}/ DESTINATION share/tarnfolders
-        PATTERN "README*" EXCLUDE PATTERN "introduction" EXCLUDE)
+        PATTERN "README*" EXCLUDE PATTERN "introduction" EXCLUDE PATTERN "tarnmenu" EXCLUDE)
 
 set(desktop_files ${TARN_SOURCE_DATA_DIR}/desktop)
 install(FILES ${desktop_files}/tarnfolders.desktop DESTINATION share/applications)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,5 +48,16 @@ inline bool putFixedText(std::uint8_t* p, std::size_t size, std::string_view tex
         std::memcpy(p, text.data(), n);
     return n == text.size();
 }
+
+// A zero-terminated text in a fixed field of N bytes.
+template <std::size_t N> struct TFixedText {
+    std::array<std::uint8_t, N> bytes{};
+
+    std::string str() const { return getFixedText(bytes.data(), N); }
+    // Zero-fills the field and stores text cut to N - 1 bytes; false when cut.
+    bool assign(std::string_view text) { return putFixedText(bytes.data(), N, text); }
+    bool empty() const { return bytes[0] == 0; }
+    bool operator==(const TFixedText&) const = default;
+};
 
 } // namespace tarn

@@ -1,26 +1,12 @@
 #include "core/font_choice.h"
 
 #include "core/ansi_text.h"
-#include "core/binary_io.h"
-#include "core/general_options.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
 namespace tarn {
-namespace {
-
-constexpr std::size_t weightOffset = 8;
-constexpr std::size_t italicOffset = 10;
-constexpr std::size_t underlineOffset = 11;
-constexpr std::size_t strikeOutOffset = 12;
-constexpr std::size_t faceOffset = 18;
-constexpr std::size_t faceSize = 32;
-
-} // namespace
-
 std::string FontChoice::toField() const {
     if (face.empty())
         return {};
@@ -70,31 +56,30 @@ int FontChoice::pointsForHeight(int height) {
     return (pixels * 72 + logFontPixelsPerInch / 2) / logFontPixelsPerInch;
 }
 
-FontChoice FontChoice::fromLogFont(const std::uint8_t* logFont, int fallbackPoints) {
+FontChoice FontChoice::fromLogFont(const TLogFont& logFont, int fallbackPoints) {
     FontChoice font;
-    font.face = ansiToUtf8(getFixedText(logFont + faceOffset, faceSize));
+    font.face = ansiToUtf8(logFont.faceName.str());
     if (font.face.empty())
         return {};
-    const auto height = std::int16_t(getWord(logFont));
-    font.points = height != 0 ? pointsForHeight(height) : fallbackPoints;
-    const auto weight = std::int16_t(getWord(logFont + weightOffset));
-    font.weight = weight > 0 ? weight : 400;
-    font.italic = logFont[italicOffset] != 0;
-    font.underline = logFont[underlineOffset] != 0;
-    font.strikeOut = logFont[strikeOutOffset] != 0;
+    font.points = logFont.height != 0 ? pointsForHeight(logFont.height) : fallbackPoints;
+    font.weight = logFont.weight > 0 ? logFont.weight : 400;
+    font.italic = logFont.italic != 0;
+    font.underline = logFont.underline != 0;
+    font.strikeOut = logFont.strikeOut != 0;
     return font;
 }
 
-void FontChoice::toLogFont(std::uint8_t* logFont) const {
-    std::memset(logFont, 0, logFontSize);
+TLogFont FontChoice::toLogFont() const {
+    TLogFont logFont;
     if (face.empty())
-        return;
-    putWord(logFont, std::uint16_t(std::int16_t(heightForPoints(points))));
-    putWord(logFont + weightOffset, std::uint16_t(weight));
-    logFont[italicOffset] = italic ? 1 : 0;
-    logFont[underlineOffset] = underline ? 1 : 0;
-    logFont[strikeOutOffset] = strikeOut ? 1 : 0;
-    putFixedText(logFont + faceOffset, faceSize, utf8ToAnsi(face));
+        return logFont;
+    logFont.height = std::int16_t(heightForPoints(points));
+    logFont.weight = std::int16_t(weight);
+    logFont.italic = italic ? 1 : 0;
+    logFont.underline = underline ? 1 : 0;
+    logFont.strikeOut = strikeOut ? 1 : 0;
+    logFont.faceName.assign(utf8ToAnsi(face));
+    return logFont;
 }
 
 } // namespace tarn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/log_font.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,10 +32,10 @@ struct FontChoice {
     // Nothing when the text is not such a field; an empty text is no font.
     static std::optional<FontChoice> fromField(const std::string& text);
 
-    // LOGFONT bytes: the height is -(points * 96 / 72) pixels; an empty face gives an
+    // The LOGFONT: the height is -(points * 96 / 72) pixels; an empty face gives an
     // all-zero record. fallbackPoints is used when the record holds no height.
-    static FontChoice fromLogFont(const std::uint8_t* logFont, int fallbackPoints = 0);
-    void toLogFont(std::uint8_t* logFont) const;
+    static FontChoice fromLogFont(const TLogFont& logFont, int fallbackPoints = 0);
+    TLogFont toLogFont() const;
     // Character height in pixels for a LOGFONT (negative) and back.
     static int heightForPoints(int points);
     static int pointsForHeight(int height);

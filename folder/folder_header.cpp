@@ -3,6 +3,7 @@
 #include "core/binary_io.h"
 #include "folder/collation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -122,7 +123,14 @@ void TFolderHeader::readOldFrom(const std::uint8_t* p) {
     std::memcpy(full.data(), p, 62);
     std::memcpy(full.data() + 88, p + 62, oldSize - 62);
     readFrom(full.data());
-    listFontSize = 10;
+    listFontSize = defaultListFont;
+}
+
+void TFolderHeader::bringListFontIntoRange() {
+    if (listFontSize <= 0)
+        listFontSize = defaultListFont;
+    else
+        listFontSize = std::clamp(listFontSize, smallestListFont, largestListFont);
 }
 
 std::array<std::uint8_t, TFolderHeader::size> TFolderHeader::bytes() const {
@@ -170,7 +178,7 @@ TFolderHeader TFolderHeader::forNewFolder(const std::uint8_t* defaults88) {
     h.readFrom(full.data());
     h.reservedFlag273 = 1;
     h.windowRect = TWindowRect::notSet();
-    h.listFontSize = 10;
+    h.listFontSize = defaultListFont;
     return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/binary_io.h"
+#include "core/log_font.h"
 
 #include <array>
 #include <cstddef>
@@ -15,17 +16,6 @@
 // unchanged, so that a header read and written again is byte for byte the same.
 namespace tarn {
 
-// A zero-terminated text in a fixed field of N bytes.
-template <std::size_t N> struct TFixedText {
-    std::array<std::uint8_t, N> bytes{};
-
-    std::string str() const { return getFixedText(bytes.data(), N); }
-    // Zero-fills the field and stores text cut to N - 1 bytes; false when cut.
-    bool assign(std::string_view text) { return putFixedText(bytes.data(), N, text); }
-    bool empty() const { return bytes[0] == 0; }
-    bool operator==(const TFixedText&) const = default;
-};
-
 // Four words: X, Y, width, height.
 struct TWindowRect {
     std::int16_t x = 0, y = 0, width = 0, height = 0;
@@ -33,16 +23,6 @@ struct TWindowRect {
     bool isNotSet() const { return x == -32768 && y == 0 && width == -32768 && height == 0; }
     bool isZero() const { return x == 0 && y == 0 && width == 0 && height == 0; }
     bool operator==(const TWindowRect&) const = default;
-};
-
-// The 50-byte LOGFONT of the editor font.
-struct TLogFont {
-    static constexpr std::size_t size = 50;
-    std::int16_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
-    std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0, outPrecision = 0,
-                 clipPrecision = 0, quality = 0, pitchAndFamily = 0;
-    TFixedText<32> faceName; // empty: the program's default editor font
-    bool operator==(const TLogFont&) const = default;
 };
 
 struct TFolderHeader {
@@ -57,6 +37,10 @@ struct TFolderHeader {
     static constexpr std::uint8_t miscSaveAsCleared = 4;
     // restoreDesktop value set for one close by the program-wide desktop.
     static constexpr std::int16_t restoreDesktopTemporarily = 99;
+    // The topic list's font size in points.
+    static constexpr std::int16_t smallestListFont = 8;
+    static constexpr std::int16_t largestListFont = 18;
+    static constexpr std::int16_t defaultListFont = 10;
 
     std::int16_t newTopicWordWrap = 0;           // 0
     std::int16_t newTopicAutoIndent = 0;         // 2
@@ -107,6 +91,10 @@ struct TFolderHeader {
     void readOldFrom(const std::uint8_t* p);
     std::array<std::uint8_t, size> bytes() const;
     std::array<std::uint8_t, defaultsSize> defaults() const; // the first 88 bytes
+
+    // A list font size outside 8 to 18 becomes the nearest size of the range, one not set
+    // (zero or less) the default of 10, so that the size kept is the size shown.
+    void bringListFontIntoRange();
 
     // Stores the caption title; one equal to "Untitled" (ignoring case) is stored empty.
     // False when it had to be cut to 40 bytes.

@@ -10,7 +10,6 @@ namespace tarn {
 namespace {
 
 constexpr std::uint16_t noRestoreFolderText = 421;
-constexpr std::size_t logFontOffset = 4;
 
 std::string field(const std::map<int, std::string>& fields, int id) {
     auto found = fields.find(id);
@@ -37,14 +36,11 @@ std::string trimmedTitle(const std::string& text) {
 } // namespace
 
 FontChoice folderEditorFont(const TFolderHeader& header) {
-    const auto bytes = header.bytes();
-    return FontChoice::fromLogFont(bytes.data() + logFontOffset, header.editorFontPoints);
+    return FontChoice::fromLogFont(header.editorFont, header.editorFontPoints);
 }
 
 void setFolderEditorFont(TFolderHeader& header, const FontChoice& font) {
-    auto bytes = header.bytes();
-    font.toLogFont(bytes.data() + logFontOffset);
-    header.readFrom(bytes.data());
+    header.editorFont = font.toLogFont();
     header.editorFontPoints = std::int16_t(font.empty() ? 0 : font.points);
 }
 

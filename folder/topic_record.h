@@ -29,8 +29,9 @@ struct TTopicRecord {
     std::int16_t selectionEnd = 0;                           // word 7
     std::array<std::int16_t, 7> order{-1, 0, 0, 0, 0, 0, 0}; // words 8-14; [0] = position
     std::uint16_t stateFlags = 0;                            // word 15
-    std::int16_t desktopValue1 = -1;                         // word 16
-    std::int16_t desktopValue2 = -1;                         // word 17
+    // The editor's icon position (where it shows minimized), -1 and -1 for none.
+    std::int16_t desktopValue1 = -1; // word 16: X
+    std::int16_t desktopValue2 = -1; // word 17: Y
 
     bool windowPositionSet() const;
     void clearWindowPosition();

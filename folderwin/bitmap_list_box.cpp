@@ -4,6 +4,7 @@
 #include "core/busy_state.h"
 #include "core/messages.h"
 #include "folder/collation.h"
+#include "folder/folder_header.h"
 #include "folderwin/bitmap_item_delegate.h"
 #include "folderwin/topic_list_model.h"
 #include "qtservices/dialog_units.h"
@@ -21,12 +22,9 @@ namespace {
 
 constexpr std::uint16_t memoryShortageText = 5;
 
-constexpr int defaultListPoints = 10;
-constexpr int smallestListPoints = 8;
-constexpr int largestListPoints = 18;
-
 QFont listFont(int points) {
-    QFont font(QStringLiteral("Arial"), std::clamp(points, smallestListPoints, largestListPoints));
+    QFont font(QStringLiteral("Arial"), std::clamp<int>(points, TFolderHeader::smallestListFont,
+                                                        TFolderHeader::largestListFont));
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -60,7 +58,7 @@ TBitmapListBox::TBitmapListBox(TTopicDictionary& topics, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFont(listFont(defaultListPoints));
+    setFont(listFont(TFolderHeader::defaultListFont));
     setAccessibleName(QStringLiteral("List of topics"));
     updateMetrics();
     setItemDelegate(delegate_);
@@ -121,27 +119,28 @@ void TBitmapListBox::RefreshItem(int index) {
     setItemSelected(index, true);
 }
 
-void TBitmapListBox::MoveSelection(MoveKind kind) {
+bool TBitmapListBox::MoveSelection(MoveKind kind) {
     if (!entries_.userOrder())
-        return;
+        return false;
     std::vector<int> selected;
     try {
         selected = selectedItems();
     } catch (const std::bad_alloc&) {
         errorBox("%s", loadText(memoryShortageText));
-        return;
+        return false;
     }
     const int target = moveSelectionTarget(kind, selected, itemCount());
     if (target < 0)
-        return;
+        return false;
     setUpdatesEnabled(false);
     beginWaitCursor();
-    MoveSelectionTo(target);
+    const bool moved = MoveSelectionTo(target);
     endWaitCursor();
     setUpdatesEnabled(true);
+    return moved;
 }
 
-void TBitmapListBox::MoveSelectionTo(int target) {
+bool TBitmapListBox::MoveSelectionTo(int target) {
     std::vector<int> selected;
     BlockMove move;
     try {
@@ -149,15 +148,16 @@ void TBitmapListBox::MoveSelectionTo(int target) {
         move = model_->moveSelectionTo(selected, target);
     } catch (const std::bad_alloc&) {
         errorBox("%s", loadText(memoryShortageText));
-        return;
+        return false;
     }
     if (move.empty())
-        return;
+        return false;
     std::vector<int> block(selected.size());
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = move.blockStart + int(i);
     selectionModel()->select(rowsSelection(*model_, block), QItemSelectionModel::ClearAndSelect);
     scrollTo(model_->index(move.blockStart), QAbstractItemView::EnsureVisible);
+    return move.changesOrder();
 }
 
 bool TBitmapListBox::ToggleOrder() {

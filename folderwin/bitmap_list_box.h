@@ -49,10 +49,12 @@ public:
     int FindEntry(const VTopic* key, int first = -1, int last = -1) const;
     // Draws the item again (after a rename) and selects it; forgets the widest name.
     void RefreshItem(int index);
-    // The move commands, in user order only; message 5 when memory runs out.
-    void MoveSelection(MoveKind kind);
-    // Places the selected items as one block at target; the block stays selected.
-    void MoveSelectionTo(int target);
+    // The move commands, in user order only; message 5 when memory runs out. True when
+    // some item came to another place.
+    bool MoveSelection(MoveKind kind);
+    // Places the selected items as one block at target; the block stays selected. True
+    // when some item came to another place.
+    bool MoveSelectionTo(int target);
     // Switches between sorted and user order; the selected topics stay selected and the
     // first of them by name comes to the top. The new user-order flag.
     bool ToggleOrder();

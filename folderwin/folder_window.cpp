@@ -1,6 +1,5 @@
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -11,7 +10,9 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
+#include "mdi/frame_services.h"
 #include "qtservices/dialog_units.h"
+#include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 
 #include <QGroupBox>
@@ -34,6 +35,8 @@ constexpr int textRestoringDesktop = 241;
 constexpr const char* defaultEditorFace = "Times New Roman";
 constexpr int defaultEditorPoints = 12;
 constexpr int screenPixelsPerInch = 96;
+// Message when the folder's topic editor font cannot be made.
+constexpr int topicFontFailed = 134;
 
 std::vector<TFolderWindow*>& liveWindows() {
     static std::vector<TFolderWindow*> windows;
@@ -436,28 +439,16 @@ void TFolderWindow::openDocument() {
     finishOpening();
 }
 
-void TFolderWindow::createEditorFont() {
-    TFolderHeader& header = document_->header();
-    TLogFont& logFont = header.editorFont;
-    const std::string face = logFont.faceName.str();
-    if (face.empty()) {
-        // The program's default topic editor font, stored for the folder.
-        const int height = -(defaultEditorPoints * screenPixelsPerInch / 72);
-        editorFont_ = QFont(QString::fromLatin1(defaultEditorFace));
-        editorFont_.setPixelSize(-height);
-        return;
-    }
-    editorFont_ = QFont(fromAnsi(face));
-    if (logFont.height != 0)
-        editorFont_.setPixelSize(logFont.height < 0 ? -logFont.height : logFont.height);
-    else
-        editorFont_.setPointSize(header.editorFontPoints > 0 ? header.editorFontPoints
-                                                             : defaultEditorPoints);
-    if (logFont.weight > 0)
-        editorFont_.setWeight(QFont::Weight(std::clamp(int(logFont.weight), 100, 900)));
-    editorFont_.setItalic(logFont.italic != 0);
-    editorFont_.setUnderline(logFont.underline != 0);
-    editorFont_.setStrikeOut(logFont.strikeOut != 0);
+void TFolderWindow::createEditorFont(int failureText) {
+    // The folder's font (a record without a height has its size in points beside it),
+    // else the program's default topic editor font.
+    const TFolderHeader& header = document_->header();
+    TLogFont stored = header.editorFont;
+    if (stored.height == 0 && header.editorFontPoints > 0)
+        stored.height = std::int16_t(-(header.editorFontPoints * screenPixelsPerInch / 72));
+    QFont defaultFont(QString::fromLatin1(defaultEditorFace));
+    defaultFont.setPixelSize(defaultEditorPoints * screenPixelsPerInch / 72);
+    editorFont_ = makeEditorFont(stored, defaultFont, failureText, false);
 }
 
 void TFolderWindow::finishOpening() {
@@ -628,6 +619,11 @@ void TFolderWindow::selectionChanged() {
     updateMoveButtons();
 }
 
+void TFolderWindow::showHelp(int context) {
+    if (frameServices().showHelp)
+        frameServices().showHelp(context);
+}
+
 // ---- Reading and writing ----
 
 void TFolderWindow::processPendingEvents() {
@@ -637,8 +633,11 @@ void TFolderWindow::processPendingEvents() {
 }
 
 void TFolderWindow::headerRead(TFolderData& folder) {
+    // The list shows a size of 8 to 18 points; the folder keeps the size it shows, so that
+    // Enlarge and Reduce go on from there. (The file layer itself keeps every byte.)
+    folder.header.bringListFontIntoRange();
     const TFolderHeader& header = folder.header;
-    list_->setListFontPoints(header.listFontSize > 0 ? header.listFontSize : 10);
+    list_->setListFontPoints(header.listFontSize);
     updateCaption();
     const TWindowRect& rect = header.windowRect;
     QMdiSubWindow* window = subWindow();

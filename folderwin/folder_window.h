@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mdi/pvmdi_child.h"
 #include "folder/folder_document.h"
 #include "folderwin/logic/block_move.h"
 #include "folderwin/topic_list_owner.h"
+#include "mdi/pvmdi_child.h"
 
 #include <QFont>
 #include <QRect>
@@ -229,7 +229,8 @@ private:
     void connectDocumentHooks();
     void openDocument();
     void finishOpening();
-    void createEditorFont();
+    // The editor font of the header; failureText when the stored one cannot be made.
+    void createEditorFont(int failureText = 134);
     void restoreDesktop();
     void layOutControls();
     void updateMoveButtons();

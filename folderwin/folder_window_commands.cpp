@@ -2,12 +2,12 @@
 // the list commands its topic editors ask for.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "folderwin/logic/folder_menu_state.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "mdi/frame_services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,6 +34,7 @@ constexpr std::array folderCommands = {
     foldercmd::close,
     foldercmd::printList,
     foldercmd::saveSelectedToText,
+    foldercmd::goBackOnJumpChain,
     foldercmd::showInViewer,
     foldercmd::forceWordWrap,
     foldercmd::selectAll,
@@ -156,6 +157,11 @@ void TFolderWindow::runCommand(int id) {
         break;
     case foldercmd::showInViewer:
         this->showInViewer();
+        return;
+    case foldercmd::goBackOnJumpChain:
+        // The frame's Go Back, offered only where this folder's menu rule allows it.
+        if (commandState(id).enabled && frameServices().goBack)
+            frameServices().goBack();
         return;
     case foldercmd::selectAll:
         for (int i = 0; i < list_->itemCount(); ++i)

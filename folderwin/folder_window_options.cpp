@@ -2,9 +2,7 @@
 // header, and what the window does with the answer.
 #include "folderwin/folder_window.h"
 
-#include "core/messages.h"
 #include "folder/folder_options_form.h"
-#include "mdi/frame_services.h"
 #include "folderwin/folder_options_dialog.h"
 #include "folderwin/topic_edit_window.h"
 #include "qtservices/font_picker.h"
@@ -41,10 +39,7 @@ void TFolderWindow::folderOptionsCommand() {
     newFolderDefaults() = edited.defaults();
     const std::vector<TTopicEditWindow*> editors = TTopicEditWindow::EditorsOfFolder(this);
     if (!(folderEditorFont(edited) == folderEditorFont(before))) {
-        const FontChoice chosen = folderEditorFont(edited);
-        if (!chosen.empty() && !fontAvailable(chosen))
-            errorBox("%s", loadText(fontNotCreatedText));
-        createEditorFont();
+        createEditorFont(fontNotCreatedText);
         for (TTopicEditWindow* editor : editors)
             editor->setEditorFont(editorFont_);
     }
@@ -54,11 +49,6 @@ void TFolderWindow::folderOptionsCommand() {
     updateCaption();
     if (placementMode(edited) != placementMode(before))
         rearrangeTopicEditors();
-}
-
-void TFolderWindow::showHelp(int context) {
-    if (frameServices().showHelp)
-        frameServices().showHelp(context);
 }
 
 void TFolderWindow::rearrangeTopicEditors() {

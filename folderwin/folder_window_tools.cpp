@@ -26,8 +26,6 @@ constexpr int textForceWordWrap = 210;
 constexpr int textListStatus = 315;
 constexpr int textViewerKey = 434;
 constexpr int textNoViewer = 435;
-constexpr int smallestListFont = 8;
-constexpr int largestListFont = 18;
 
 QString fromAnsi(std::string_view text) {
     return QString::fromStdString(ansiToUtf8(text));
@@ -139,7 +137,8 @@ void TFolderWindow::resetToDefaultSizes() {
 
 void TFolderWindow::changeListFontSize(int delta) {
     TFolderHeader& header = document_->header();
-    const int size = std::clamp(header.listFontSize + delta, smallestListFont, largestListFont);
+    const int size = std::clamp<int>(header.listFontSize + delta, TFolderHeader::smallestListFont,
+                                     TFolderHeader::largestListFont);
     if (size == header.listFontSize)
         return;
     header.listFontSize = std::int16_t(size);

@@ -2,7 +2,6 @@
 // topics, and switching the list's order.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -14,6 +13,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QGuiApplication>
@@ -131,8 +131,12 @@ void TFolderWindow::openSelectedTopics(bool fromList) {
             if (link == LinkFollowed::yes)
                 continue;
         }
-        if (TTopicEditWindow* editor = openTopicEditor(index))
-            last = editor;
+        // A refusal (the window limit, an editor that could not be made) has told the
+        // user once; the rest of the selection would only repeat it.
+        TTopicEditWindow* editor = openTopicEditor(index);
+        if (!editor)
+            break;
+        last = editor;
     }
     if (ownOperation)
         endLongOperation();
@@ -329,8 +333,9 @@ void TFolderWindow::moveSelectedTopics(MoveKind kind) {
     if (!allowsChanges())
         return;
     list_->setFocus();
-    list_->MoveSelection(kind);
-    document_->setModified();
+    // A move that moves nothing (at the end already, a sorted list) changes nothing.
+    if (list_->MoveSelection(kind))
+        document_->setModified();
     updateMoveButtons();
 }
 

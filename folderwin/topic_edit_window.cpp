@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -60,13 +61,17 @@ bool inFolderFileName(const std::string& name) {
 
 // The commands the topic editor carries out itself or through its folder window.
 constexpr std::array topicCommands = {
-    foldercmd::save,           foldercmd::saveAs,        foldercmd::addTopic,
-    foldercmd::deleteSelected, foldercmd::renameTopic,   foldercmd::close,
-    foldercmd::nextTopic,      foldercmd::previousTopic, foldercmd::showInViewer,
-    topiccmd::wordWrap,        topiccmd::autoIndent,     foldercmd::copyNames,
-    foldercmd::copyJump,       foldercmd::copyReference, topiccmd::locateInFolder,
-    topiccmd::goToFolder,      topiccmd::discardChanges, foldercmd::exportSelected,
-    foldercmd::folderOptions,  foldercmd::distributable,  foldercmd::jumpsToTopic,
+    foldercmd::save,          foldercmd::saveAs,
+    foldercmd::addTopic,      foldercmd::deleteSelected,
+    foldercmd::renameTopic,   foldercmd::close,
+    foldercmd::nextTopic,     foldercmd::previousTopic,
+    foldercmd::showInViewer,  topiccmd::wordWrap,
+    topiccmd::autoIndent,     foldercmd::copyNames,
+    foldercmd::copyJump,      foldercmd::copyReference,
+    topiccmd::locateInFolder, topiccmd::goToFolder,
+    topiccmd::discardChanges, foldercmd::exportSelected,
+    foldercmd::folderOptions, foldercmd::distributable,
+    foldercmd::jumpsToTopic,  foldercmd::goBackOnJumpChain,
 };
 
 } // namespace
@@ -103,6 +108,8 @@ TTopicEditWindow::TTopicEditWindow(TFolderWindow& folder, VTopic& topic, const Q
                              header.lastTopicRect.width, header.lastTopicRect.height);
     if (!ignoreCaret && ownPlace)
         setCaret(record.selectionStart, record.selectionEnd);
+    if (ownPlace)
+        iconPos_ = QPoint(record.desktopValue1, record.desktopValue2);
 }
 
 TTopicEditWindow::~TTopicEditWindow() {
@@ -165,7 +172,10 @@ bool TTopicEditWindow::setupWindow() {
     editor()->setAcceptDrops(true);
     if (QMdiSubWindow* window = subWindow(); window && !watchingSubWindow_) {
         window->installEventFilter(this);
+        editor()->viewport()->installEventFilter(this);
         watchingSubWindow_ = true;
+        if (window->isMinimized())
+            placeIcon();
     }
     return true;
 }
@@ -333,6 +343,8 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
+        record.desktopValue1 = std::int16_t(iconPos_.x());
+        record.desktopValue2 = std::int16_t(iconPos_.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())
@@ -347,27 +359,97 @@ void TTopicEditWindow::reportClosingState() {
 
 // ---- Place and size ----
 
+namespace {
+
+// What a topic editor refuses while a long operation runs (a folder search walks through
+// its text, topics are being opened): mouse presses on the window and its text, its
+// close button and its system menu, so that the window cannot go away under the walk.
+bool refusedWhileLongOperation(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool ownWindow = watched == subWindow() || watched == editor()->viewport();
+    if (ownWindow && longOperationRunning && refusedWhileLongOperation(event->type())) {
+        // The frame's own closing of the window (shutDown) still goes through.
+        if (event->type() != QEvent::Close || !closeAgreed()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == subWindow()) {
+        auto* window = subWindow();
         switch (event->type()) {
         case QEvent::Move:
+            // The frame lays minimized windows out first; the icon's own place follows.
+            if (window->isMinimized() && !placingIcon_)
+                iconPos_ = window->pos();
+            reportRectangle();
+            break;
         case QEvent::Resize:
             reportRectangle();
             break;
-        case QEvent::WindowStateChange: {
-            auto* window = subWindow();
-            if (!window->isMinimized() && !window->isMaximized() && pendingRect_.isValid()) {
-                const QRect rect = pendingRect_;
-                pendingRect_ = QRect();
-                window->setGeometry(rect);
+        case QEvent::WindowStateChange:
+            if (window->isMinimized()) {
+                placeIcon();
+            } else if (!window->isMaximized() && pendingRect_.isValid()) {
+                // Once the frame has put the window back at its normal place.
+                QTimer::singleShot(0, this, [this] {
+                    QMdiSubWindow* restored = subWindow();
+                    if (!restored || restored->isMinimized() || restored->isMaximized() ||
+                        !pendingRect_.isValid())
+                        return;
+                    const QRect rect = pendingRect_;
+                    pendingRect_ = QRect();
+                    restored->setGeometry(rect);
+                });
             }
             break;
-        }
         default:
             break;
         }
     }
     return PVMDIEditChild::eventFilter(watched, event);
+}
+
+void TTopicEditWindow::placeIcon() {
+    if (placingIcon_ || iconPos_ == QPoint(noIconPosition, noIconPosition))
+        return;
+    // After the frame has laid the minimized windows out.
+    placingIcon_ = true;
+    QTimer::singleShot(0, this, [this] {
+        placingIcon_ = false;
+        if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+            window->move(iconPos_);
+    });
+}
+
+void TTopicEditWindow::setIconPosition(const QPoint& position) {
+    iconPos_ = position;
+    if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
+        placeIcon();
+}
+
+void TTopicEditWindow::applyRect(const QRect& rect) {
+    QMdiSubWindow* window = subWindow();
+    if (!window || !rect.isValid())
+        return;
+    if (window->isMinimized() || window->isMaximized())
+        pendingRect_ = rect;
+    else
+        window->setGeometry(rect);
 }
 
 void TTopicEditWindow::reportRectangle() {
@@ -423,6 +505,9 @@ CommandState TTopicEditWindow::commandState(int id) const {
             index >= 0 && (id == foldercmd::nextTopic ? index < list.itemCount() - 1 : index > 0);
         return {enabled, false};
     }
+    case foldercmd::goBackOnJumpChain:
+        // Grayed, as in the folder's menu, while the folder has no file.
+        return folder_.commandState(id);
     default:
         break;
     }
@@ -506,6 +591,7 @@ bool TTopicEditWindow::handleCommand(int id) {
     case foldercmd::close:
     case foldercmd::folderOptions:
     case foldercmd::distributable:
+    case foldercmd::goBackOnJumpChain:
         folder_.runCommand(id);
         return true;
     default:

@@ -3,6 +3,7 @@
 #include "editors/mdi_edit_child.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class TTopicEditWindow : public PVMDIEditChild {
 public:
     // The largest text, as the edit control counts it, plus one.
     static constexpr std::uint32_t maxTopicTextSize = 32767;
+    // Both words of an icon position that is not set.
+    static constexpr int noIconPosition = -1;
 
     // textStoreName: the topic's working file, or empty for a new "~" name. The folder's
     // remembered window place and caret are taken unless ignoreCaret drops the caret.
@@ -73,6 +76,16 @@ public:
     void setPasteOnSetup() { pasteOnSetup_ = true; }
     // Switches word wrap, keeping text, selection, place and modified flag.
     void setWordWrap(bool on);
+
+    // A stored rectangle (in the MDI client) applied to the open editor: a minimized or
+    // maximized window takes it when it is next restored, any other moves there now.
+    void applyRect(const QRect& rect);
+    // Where the window shows when minimized, (-1, -1) for where the frame puts it. Taken
+    // from the topic's record when the folder remembers topic windows, applied whenever
+    // the window is minimized, followed when the minimized window moves, and stored in
+    // the record when the window closes while the folder keeps its desktop.
+    QPoint iconPosition() const { return iconPos_; }
+    void setIconPosition(const QPoint& position);
 
     // Save Topic: writes a changed text to the working file.
     bool saveTopic();
@@ -113,6 +126,7 @@ private:
     bool saveChangesQuery();
     void reportClosingState();
     void reportRectangle();
+    void placeIcon();
     QRect currentRect() const;
     void insertDroppedTopics(quintptr wParam, qintptr lParam);
     void pushJumpPlace();
@@ -132,9 +146,11 @@ private:
     bool created_ = false;
     bool pasteOnSetup_ = false;
     bool watchingSubWindow_ = false;
+    bool placingIcon_ = false;
     QRect lastRect_;    // null: none reported yet
     QRect pendingRect_; // applied when next restored to normal size
     QRect initialRect_;
+    QPoint iconPos_{noIconPosition, noIconPosition};
     int caretStart_ = 0;
     int caretEnd_ = 0;
 };

@@ -232,10 +232,11 @@ void TTopicListBox::reorderOnto(int target) {
     }
     beginWaitCursor();
     setUpdatesEnabled(false);
-    MoveSelectionTo(target);
+    const bool moved = MoveSelectionTo(target);
     setUpdatesEnabled(true);
     endWaitCursor();
-    owner_.topicsReordered();
+    if (moved)
+        owner_.topicsReordered();
 }
 
 void TTopicListBox::setAutoScroll(AutoScroll state) {

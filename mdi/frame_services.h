@@ -33,7 +33,7 @@ struct TFrameServices {
     // Follows a jump's target ("file" or "file::topic"), a relative file taken from the
     // directory of baseFile (a full path, or empty for none: then nothing happens).
     std::function<bool(const std::string& target, const std::string& baseFile)> followJumpTarget;
-    // Opens a help context.
+    // Opens the program's help at a help context (the help buttons of dialogs).
     std::function<void(int context)> showHelp;
 };
 

@@ -9,6 +9,9 @@
 #ifndef TARN_SOURCE_DATA_DIR
 #define TARN_SOURCE_DATA_DIR ""
 #endif
+#ifndef TARN_BUILD_DATA_DIR
+#define TARN_BUILD_DATA_DIR ""
+#endif
 
 namespace tarn {
 namespace {
@@ -31,6 +34,11 @@ std::string homeDirectory() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
         return entry->pw_dir;
     return "/";
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const std::string& path) {
@@ -97,6 +105,26 @@ std::string dataDirectory() {
         }
     }
     return withoutTrailingSlash(TARN_SOURCE_DATA_DIR);
+}
+
+std::string buildDataDirectory() {
+    const std::string source = withoutTrailingSlash(TARN_SOURCE_DATA_DIR);
+    const std::string build = withoutTrailingSlash(TARN_BUILD_DATA_DIR);
+    if (source.empty() || build.empty() || dataDirectory() != source)
+        return {};
+    return build;
+}
+
+std::string shippedFilePath(const std::string& name) {
+    const std::string shipped = dataDirectory() + "/" + name;
+    if (isFile(shipped))
+        return shipped;
+    if (const std::string build = buildDataDirectory(); !build.empty()) {
+        const std::string made = build + "/" + name;
+        if (isFile(made))
+            return made;
+    }
+    return shipped;
 }
 
 } // namespace tarn

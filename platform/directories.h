@@ -15,6 +15,14 @@ std::string settingsDirectory();
 // else the build tree's data directory.
 std::string dataDirectory();
 
+// A shipped file by name: in the data directory; when that is the source tree's data/ (a
+// program run from its build tree), a file the build makes (the default TarnMenu) is
+// found in the build's data output instead. The data directory's path when neither has it.
+std::string shippedFilePath(const std::string& name);
+// The directories shippedFilePath looks in: the data directory, and the build's data
+// output when the data directory is the source tree's (else empty).
+std::string buildDataDirectory();
+
 // The running executable's absolute path (empty when it cannot be read) and directory.
 std::string executablePath();
 std::string executableDirectory();

@@ -1,6 +1,7 @@
 #include "qtservices/font_picker.h"
 
 #include "platform/dialog_service.h"
+#include "qtservices/editor_font.h"
 #include "qtservices/qt_dialog_service.h"
 
 #include <QCheckBox>
@@ -182,17 +183,7 @@ bool runFontPicker(FontChoice& font, const FontChoice& fallback) {
 }
 
 QFont fontOf(const FontChoice& font) {
-    QFont shown(QString::fromStdString(font.face));
-    shown.setPixelSize(std::max(1, -FontChoice::heightForPoints(font.points)));
-    shown.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));
-    shown.setItalic(font.italic);
-    shown.setUnderline(font.underline);
-    shown.setStrikeOut(font.strikeOut);
-    return shown;
-}
-
-bool fontAvailable(const FontChoice& font) {
-    return !font.empty() && QFontDatabase::hasFamily(QString::fromStdString(font.face));
+    return fontOfLogFont(font.toLogFont(), 1);
 }
 
 FontChoice choiceOf(const QFont& font) {

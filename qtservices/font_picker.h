@@ -18,10 +18,8 @@ void registerFontPicker();
 // on OK, false (font unchanged) on Cancel.
 bool runFontPicker(FontChoice& font, const FontChoice& fallback);
 
-// A font made for a window, and whether the system has the face (false: it cannot be
-// created as asked, and something else would be shown).
+// The font for a window.
 QFont fontOf(const FontChoice& font);
-bool fontAvailable(const FontChoice& font);
 // The picker's view of a QFont.
 FontChoice choiceOf(const QFont& font);
 

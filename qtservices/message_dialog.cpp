@@ -5,8 +5,10 @@
 #include "qtservices/resource_controls.h"
 #include "resources/dialog_resources.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -55,6 +57,25 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
 
 void TMessageDialog::reject() {
     done(answerCancel);
+}
+
+void TMessageDialog::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        const QChar letter(u'a' + (key - Qt::Key_A));
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            const QString text = button->text();
+            const qsizetype mark = text.indexOf(u'&');
+            if (button->isEnabled() && mark >= 0 && mark + 1 < text.size() &&
+                text[mark + 1].toLower() == letter) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TMessageDialog::showEvent(QShowEvent* event) {

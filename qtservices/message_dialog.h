@@ -13,6 +13,7 @@ struct DialogResource;
 // The message dialog of the error, warning, information and question boxes, built from
 // the resources ERRORMSG, INFOMSG and YESNOMSG. The body shows in the read-only light
 // gray edit 101; the buttons end the dialog with their ids, closing it ends it with 2.
+// Y, N and C answer a question box as its buttons' Alt keys do.
 class TMessageDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A button's underlined letter typed alone presses it, as Alt and the letter do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeAtRequestedTop();

@@ -28,7 +28,7 @@ constexpr ControlResource questionControls[] = {
     {messageBodyId, ControlKind::Edit, 39, 11, 146, 53, "", messageEdit},
     {6, ControlKind::DefaultButton, 31, 83, 37, 22, "&Yes"},
     {7, ControlKind::PushButton, 81, 83, 37, 22, "&No"},
-    {2, ControlKind::PushButton, 130, 83, 37, 22, "Cancel"},
+    {2, ControlKind::PushButton, 130, 83, 37, 22, "&Cancel"},
 };
 
 constexpr ControlResource searchCancelControls[] = {

@@ -4,6 +4,13 @@
 
 namespace tarn {
 
+bool BlockMove::changesOrder() const {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] != first + int(i))
+            return true;
+    return false;
+}
+
 int moveSelectionTarget(MoveKind kind, const std::vector<int>& selected, int count) {
     if (selected.empty())
         return -1;

@@ -21,6 +21,9 @@ struct BlockMove {
     std::vector<int> order;
 
     bool empty() const { return order.empty(); }
+    // Some item comes to another place (an empty plan, or one that leaves every item
+    // where it was, changes nothing).
+    bool changesOrder() const;
 };
 
 // The selected items (ascending, not empty) placed in their relative order as one

@@ -8,6 +8,8 @@ const std::vector<const MenuResource*>& menuResources() {
         &textViewMenuResource(),
         &orgDirMenuResource(),
         &orgEditMenuResource(),
+        &toolPopupResource(),
+        &toolEditPopupResource(),
     };
     return menus;
 }

@@ -15,6 +15,10 @@ const AcceleratorResource& textViewAccelerators();
 const MenuResource& orgDirMenuResource();
 const MenuResource& orgEditMenuResource();
 const AcceleratorResource& orgEditAccelerators();
+// TarnMenu's management commands (the "&TarnMenu..." submenu) and the editor's commands
+// (the "&Edit..." submenu at the top of the TarnMenu).
+const MenuResource& toolPopupResource();
+const MenuResource& toolEditPopupResource();
 
 const std::vector<const MenuResource*>& menuResources();
 const std::vector<const AcceleratorResource*>& acceleratorResources();

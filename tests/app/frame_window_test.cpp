@@ -3,12 +3,12 @@
 // DDE and the recent files, F1 help on menu items, and the file dialog's rules.
 #include "app/dde_command.h"
 #include "app/help_viewer.h"
-#include "mdi/frame_services.h"
 #include "app/menu_help.h"
 #include "app/organizer_frame.h"
 #include "app/recent_files.h"
 #include "app/shell_association.h"
 #include "core/busy_state.h"
+#include "core/general_options.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
@@ -17,6 +17,7 @@
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -521,6 +522,66 @@ private slots:
         QCOMPARE(viewer->currentPage(), THelpViewer::pageOfContext(5212));
         QVERIFY(viewer->browser()->toPlainText().contains("Tile Horizontal"));
         QVERIFY(!viewer->search("tile horizontal").isEmpty());
+    }
+
+    void textEditorFontFallsBackStepByStep_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        // The default is Courier New at 10 points, 13 pixels.
+        QTest::newRow("none stored") << "" << -20 << false << "Courier New" << 13;
+        QTest::newRow("stored") << "Liberation Serif" << -20 << false << "Liberation Serif" << 20;
+        QTest::newRow("size that cannot be made")
+            << "Liberation Serif" << -4000 << true << "Liberation Serif" << 13;
+        QTest::newRow("face that cannot be made")
+            << "Bad\tFace" << -20 << true << "Courier New" << 13;
+    }
+    void textEditorFontFallsBackStepByStep() {
+        QFETCH(QString, face);
+        QFETCH(int, height);
+        QFETCH(bool, message);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        GeneralOptions& options = generalOptions();
+        const GeneralOptions kept = options;
+        options.editorFont.fill(0);
+        options.editorFont[0] = std::uint8_t(height & 0xFF);
+        options.editorFont[1] = std::uint8_t((height >> 8) & 0xFF);
+        const QByteArray name = face.toLatin1();
+        std::copy(name.begin(), name.end(), options.editorFont.begin() + 18);
+        if (message)
+            dialogs.expect(scriptedAnswer(
+                "ERRORMSG", 1, "Error occurred when creating desired font for text file editor."));
+        TOrganizerFrame& f = started();
+        options = kept;
+        QCOMPARE(f.textEditorFont().family(), family);
+        QCOMPARE(f.textEditorFont().pixelSize(), pixels);
+        // New text windows take it.
+        f.dispatchCommand(framecmd::newTextFile);
+        auto* text = dynamic_cast<PVMDIEditChild*>(f.currentChild());
+        QVERIFY(text);
+        QCOMPARE(text->editor()->font().family(), family);
+    }
+
+    void everyF1OnAMenuItemReusesTheOpenHelpWindow() {
+        TOrganizerFrame& f = started();
+        QMenu* window = f.installedWindowPopup();
+        for (int id : {framecmd::tileHorizontal, framecmd::cascade, framecmd::tileHorizontal}) {
+            window->popup(QPoint(10, 10));
+            QTRY_VERIFY(window->isVisible());
+            window->setActiveAction(f.commandAction(id));
+            QTest::keyClick(window, Qt::Key_F1);
+            QTRY_VERIFY(!window->isVisible());
+            QCoreApplication::processEvents();
+            int viewers = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<THelpViewer*>(top) && top->isVisible())
+                    ++viewers;
+            QCOMPARE(viewers, 1);
+            QCOMPARE(f.helpViewer()->currentPage(), THelpViewer::pageOfContext(id + 5000));
+        }
     }
 
     void registrationOfFolderFiles() {

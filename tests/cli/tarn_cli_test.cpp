@@ -700,5 +700,33 @@ TEST_F(TarnCliTest, UsageAndErrors) {
     EXPECT_EQ(tarn({"ls", pathOf("missing.trn")}).status, 1);
 }
 
+TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
+    std::string menu = writeFolder("TRMTEST.TRN", FolderFileDescription()
+                                                      .addTopic("%TARNMENU% mine", "")
+                                                      .addTopic("%STARTPOPUP% Letters", "")
+                                                      .addTopic("Dear", "Dear %SELTEXT%,%CARET%")
+                                                      .addTopic("%ENDPOPUP% Letters", "")
+                                                      .addTopic("%SEP%", "")
+                                                      .addTopic("Date", "Date: %CARET%"));
+    ToolRun shown = tarn({"menu", menu});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("&Edit...\n    24325  &Undo\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("----\nLetters...\n    904  Dear\n----\n905  Date\n----\n"
+                             "&TarnMenu...\n    900  Switch to &TarnMenu File...\n"),
+              std::string::npos)
+        << shown.out;
+
+    std::string faulty =
+        writeFolder("TRMBAD.TRN",
+                    FolderFileDescription().addTopic("%TARNMENU%", "").addTopic("%ENDPOPUP%", ""));
+    ToolRun refused = tarn({"menu", faulty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("TarnMenu: Misplaced '%ENDPOPUP%' statement or empty popup "
+                               "defined!"),
+              std::string::npos)
+        << refused.err;
+}
+
 } // namespace
 } // namespace tarn::test

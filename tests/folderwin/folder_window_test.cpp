@@ -2,7 +2,7 @@
 // answered by the scripted dialog service: a new user's first folder from start to
 // reopening, the topic commands and their edge cases, menu states, and the editors'
 // naming, saving, closing, browsing and drops.
-#include "mdi/frame_services.h"
+#include "app/help_viewer.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -14,21 +14,28 @@
 #include "folder/folder_registries.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
+#include "folderwin/select_topic_dialog.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
 #include "qtservices/private_message.h"
+#include "qtservices/qt_dialog_service.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <csignal>
@@ -834,6 +841,225 @@ private slots:
         window->openSelectedTopics();
         QCOMPARE(currentEditor()->subWindow()->geometry(), QRect(30, 40, 300, 200));
         QCOMPARE(currentEditor()->editor()->selectionStart(), 3);
+    }
+
+    // Keys of the folder's accelerator table, pressed in the active frame.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QTest::keyClick(frame.get(), key, modifiers);
+    }
+
+    void keysOfGrayedItemsAndEmptyMovesChangeNothing() {
+        const std::string path = writeFolder(work + "/keys.trn", {"A", "B", "C"});
+        TFolderWindow* window = opened(path);
+        // Alt+Up at the top: the item is grayed, the key does nothing.
+        select(window, {0});
+        QVERIFY(!frame->commandState(foldercmd::moveUp).enabled);
+        pressKey(Qt::Key_Up, Qt::AltModifier);
+        QVERIFY(!window->document().modified());
+        // Nothing selected: Alt+Down is offered but moves nothing, and F6 counts nothing.
+        window->topicList().deselectAll();
+        pressKey(Qt::Key_Down, Qt::AltModifier);
+        pressKey(Qt::Key_F6);
+        QVERIFY(!window->document().modified());
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"A", "B", "C"}));
+        // The keys themselves work.
+        select(window, {2});
+        pressKey(Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"A", "C", "B"}));
+        QVERIFY(window->document().modified());
+        dialogs.expect(countAnswer(4, 11));
+        pressKey(Qt::Key_F6);
+        QVERIFY(window->saveCommand());
+        // A sorted list moves nothing: neither the key nor the command changes the folder.
+        frame->dispatchCommand(foldercmd::sortedList);
+        QVERIFY(window->saveCommand());
+        select(window, {0});
+        pressKey(Qt::Key_End, Qt::AltModifier);
+        window->moveSelectedTopics(MoveKind::toBottom);
+        QVERIFY(!window->document().modified());
+    }
+
+    void goBackFollowsTheFolderRuleInFoldersAndTheirEditors_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("untitled folder") << false;
+        QTest::newRow("folder with a file") << true;
+    }
+    void goBackFollowsTheFolderRuleInFoldersAndTheirEditors() {
+        QFETCH(bool, saved);
+        const std::string elsewhere = writeFolder(work + "/elsewhere.trn", {"Far"});
+        frameServices().pushJump(elsewhere, "Far", 1, -1);
+        TFolderWindow* window =
+            saved ? opened(writeFolder(work + "/here.trn", {"Near"})) : newFolder();
+        if (!saved) {
+            dialogs.expect(nameAnswer("Near"));
+            frame->dispatchCommand(foldercmd::addTopic);
+            frame->activateChild(window);
+        }
+        QCOMPARE(frame->commandState(foldercmd::goBackOnJumpChain).enabled, saved);
+        window->topicList().selectOnlyItem(0);
+        window->openSelectedTopics();
+        QVERIFY(currentEditor());
+        QCOMPARE(frame->commandState(foldercmd::goBackOnJumpChain).enabled, saved);
+        // Run all the same, the grayed item goes nowhere.
+        frame->dispatchCommand(foldercmd::goBackOnJumpChain);
+        QCOMPARE(frameServices().jumpChainEmpty(), saved);
+        QCOMPARE(newestFolderWindow()->document().fileName() == elsewhere, saved);
+        if (!saved)
+            window->document().setModified(false);
+    }
+
+    void selectTopicHelpButtonOpensItsHelp() {
+        // The real dialog for this one request, scripted answers for the rest.
+        struct RealSearchTopicDialog : DialogService {
+            DialogService* rest = nullptr;
+            QtDialogService real;
+            DialogResult run(const DialogRequest& request) override {
+                return request.resource == searchTopicResource ? real.run(request)
+                                                               : rest->run(request);
+            }
+        } service;
+        service.rest = &dialogs;
+        registerTopicListDialogs();
+        ScopedDialogService scope(&service);
+        TFolderWindow* window = opened(writeFolder(work + "/help.trn", {"Alpha", "Beta"}));
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            qobject_cast<QAbstractButton*>(findControl(dialog, searchTopicHelpButton))->click();
+            dialog->reject();
+        });
+        frame->dispatchCommand(foldercmd::selectBeginningWith);
+        THelpViewer* viewer = frame->helpViewer();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->currentPage(), QString("folder_window.html#select_beginning"));
+        QCOMPARE(THelpViewer::pageOfContext(searchTopicHelpContext), viewer->currentPage());
+        viewer->close();
+        QVERIFY(window->loaded());
+    }
+
+    void openingSelectedTopicsStopsAtTheWindowLimit() {
+        TFolderWindow* window = opened(writeFolder(work + "/many.trn", {"A", "B", "C", "D"}));
+        // Fill the frame up to the last window the limit allows.
+        while (frame->folderWindowCount() + frame->textWindowCount() + frame->topicWindowCount() <
+               49)
+            frame->dispatchCommand(framecmd::newTextFile);
+        frame->activateChild(window);
+        select(window, {0, 1, 2, 3});
+        // One editor opens; the first refusal is told once and ends the command.
+        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, "Too many windows", {}});
+        window->openSelectedTopics();
+        QCOMPARE(frame->topicWindowCount(), 1);
+    }
+
+    void listFontSizeIsBroughtIntoRangeWhenRead_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("reduce");
+        QTest::newRow("not set") << 0 << 10 << true;
+        QTest::newRow("negative") << -3 << 10 << true;
+        QTest::newRow("too small") << 5 << 8 << false;
+        QTest::newRow("too large") << 30 << 18 << true;
+        QTest::newRow("in range") << 12 << 12 << true;
+    }
+    void listFontSizeIsBroughtIntoRangeWhenRead() {
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        QFETCH(bool, reduce);
+        test::FolderFileDescription description;
+        description.setHeaderWord(test::headerAt::listFontSize, std::uint16_t(stored));
+        description.addTopic("A", "x\r\n");
+        test::writeFile(work + "/font.trn", test::buildFolderFile(description));
+        TFolderWindow* window = opened(work + "/font.trn");
+        QCOMPARE(int(window->document().header().listFontSize), kept);
+        QCOMPARE(window->topicList().font().pointSize(), kept);
+        QCOMPARE(frame->commandState(foldercmd::reduceFont).enabled, reduce);
+        frame->dispatchCommand(foldercmd::enlargeFont);
+        QCOMPARE(int(window->document().header().listFontSize), std::min(kept + 1, 18));
+    }
+
+    void storedRectangleAndIconPositionReachTheEditor() {
+        // A folder that keeps its desktop reopens its topic with the icon position kept.
+        test::FolderFileDescription description;
+        description.setHeaderWord(test::headerAt::openAtLastPosition, 1);
+        description.setHeaderWord(test::headerAt::restoreDesktop, 1);
+        test::RecordWords words = test::defaultRecordWords();
+        words[15] = TTopicRecord::editorWasOpen;
+        words[16] = 40; // icon position
+        words[17] = 300;
+        description.addTopic("A", "x\r\n", words);
+        test::writeFile(work + "/icon.trn", test::buildFolderFile(description));
+        TFolderWindow* window = opened(work + "/icon.trn");
+        TTopicEditWindow* editor = window->editorOf(*window->document().topics().keyAt(0));
+        QVERIFY(editor);
+        QCOMPARE(editor->iconPosition(), QPoint(40, 300));
+        QMdiSubWindow* sub = editor->subWindow();
+        // Minimized, the editor shows at its icon position.
+        sub->showMinimized();
+        QTRY_COMPARE(sub->pos(), QPoint(40, 300));
+        // A rectangle given meanwhile waits for the window to be restored.
+        editor->applyRect(QRect(20, 30, 320, 210));
+        QVERIFY(sub->isMinimized());
+        sub->showNormal();
+        QTRY_COMPARE(sub->geometry(), QRect(20, 30, 320, 210));
+        sub->showMaximized();
+        editor->applyRect(QRect(25, 35, 330, 220));
+        sub->showNormal();
+        QTRY_COMPARE(sub->geometry(), QRect(25, 35, 330, 220));
+        // A normal window moves at once.
+        editor->applyRect(QRect(5, 6, 300, 200));
+        QCOMPARE(sub->geometry(), QRect(5, 6, 300, 200));
+        // Moved while minimized, the icon keeps its new place, which the folder's desktop
+        // stores when the editor closes.
+        sub->showMinimized();
+        QTRY_COMPARE(sub->pos(), QPoint(40, 300));
+        sub->move(60, 280);
+        QCOMPARE(editor->iconPosition(), QPoint(60, 280));
+        dialogs.expect("YESNOMSG", answerNo); // the folder's places changed: not saved
+        QVERIFY(window->canClose());
+        const TTopicRecord& record = *window->document().topics().recordAt(0);
+        QCOMPARE(record.desktopValue1, std::int16_t(60));
+        QCOMPARE(record.desktopValue2, std::int16_t(280));
+        QVERIFY(record.stateFlags & TTopicRecord::editorMinimized);
+    }
+
+    void editorRefusesPressesAndClosingDuringALongOperation() {
+        TFolderWindow* window = opened(writeFolder(work + "/walk.trn", {"A"}));
+        window->topicList().selectOnlyItem(0);
+        window->openSelectedTopics();
+        TTopicEditWindow* editor = currentEditor();
+        QPointer<QMdiSubWindow> sub = editor->subWindow();
+        editor->editor()->setSelection(0, 0);
+        editor->setActivationMarker(0); // the click that activated the window is past
+        beginLongOperation("walking");
+        // The close button, a click into the text, the system menu: all refused.
+        sub->close();
+        QCoreApplication::processEvents();
+        QVERIFY(sub && sub->isVisible());
+        const QPoint inText =
+            editor->editor()->cursorRect(editor->editor()->textCursor()).center() + QPoint(30, 0);
+        QTest::mouseClick(editor->editor()->viewport(), Qt::LeftButton, {}, inText);
+        QCOMPARE(editor->editor()->selectionStart(), 0);
+        endLongOperation();
+        // Afterwards clicks place the caret and the window closes as usual.
+        QTest::mouseClick(editor->editor()->viewport(), Qt::LeftButton, {}, inText);
+        QVERIFY(editor->editor()->selectionStart() > 0);
+        sub->close();
+        QTRY_VERIFY(!sub || !sub->isVisible());
+    }
+
+    void topicFontThatCannotBeMadeFallsBackToTheDefault() {
+        test::FolderFileDescription description;
+        description.setHeaderWord(test::headerAt::editorFont, std::uint16_t(-5000)); // height
+        description.setHeaderText(test::headerAt::faceName, 32, "Liberation Mono");
+        description.addTopic("A", "x\r\n");
+        test::writeFile(work + "/badfont.trn", test::buildFolderFile(description));
+        dialogs.expect(scriptedAnswer(
+            "ERRORMSG", 1, "Error occurred when creating desired font for topic editor."));
+        TFolderWindow* window = opened(work + "/badfont.trn");
+        QCOMPARE(window->editorFont().family(), QString("Times New Roman"));
+        QCOMPARE(window->editorFont().pixelSize(), 16);
     }
 
     void caretMessagePlacesTheCaretAndActivates() {

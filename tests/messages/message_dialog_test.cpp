@@ -208,6 +208,41 @@ private slots:
         errorBox("%s", "Done");
     }
 
+    void questionBoxesAnswerTheirLettersAloneOrWithAlt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("inBody"); // the body has the focus
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Y") << int(Qt::Key_Y) << false << false << 6;
+        QTest::newRow("N") << int(Qt::Key_N) << false << false << 7;
+        QTest::newRow("C") << int(Qt::Key_C) << false << false << 2;
+        QTest::newRow("N in the body") << int(Qt::Key_N) << false << true << 7;
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << true << false << 7;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << true << false << 2;
+    }
+    void questionBoxesAnswerTheirLettersAloneOrWithAlt() {
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        QFETCH(bool, inBody);
+        QFETCH(int, answer);
+        bool stayedAfterOtherLetter = false;
+        whenModalShown([&](QDialog* dialog) {
+            auto* message = static_cast<TMessageDialog*>(dialog);
+            if (inBody)
+                message->messageEdit()->setFocus();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            // A letter of no button does nothing.
+            QTest::keyClick(target, Qt::Key_X);
+            stayedAfterOtherLetter = dialog->isVisible();
+            QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
+            // A button's own Alt key clicks it with a short animation.
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 1000))
+                dialog->done(99); // the key did not answer
+        });
+        QCOMPARE(service.run(messageRequest("YESNOMSG", "Save the changes?")).endCode, answer);
+        QVERIFY(stayedAfterOtherLetter);
+    }
+
     void fieldsGoInAndComeOutById() {
         registerDialogFactory("FIELDTEST", [](const DialogRequest&, QWidget* owner) {
             auto* dialog = new QDialog(owner);

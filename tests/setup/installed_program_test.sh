@@ -22,7 +22,8 @@ fi
 
 for file in bin/tarnfolders bin/tarn share/applications/tarnfolders.desktop \
     share/icons/hicolor/scalable/apps/tarnfolders.svg \
-    share/mime/packages/tarnfolders-folder.xml share/tarnfolders/desktop/tarnfolders.desktop; do
+    share/mime/packages/tarnfolders-folder.xml share/tarnfolders/desktop/tarnfolders.desktop \
+    share/tarnfolders/TRMENUR.TRN; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/tarnfolders" ] && [ -x "$prefix/bin/tarn" ] || fail "the programs are not executable"
@@ -36,6 +37,9 @@ grep -q "^usage: tarn" "$scratch/help" || fail "installed tarn --help printed no
 data_dir=$("$prefix/bin/tarn" --data-dir)
 [ "$data_dir" = "$(realpath "$prefix/share/tarnfolders")" ] ||
     fail "installed tarn finds the data directory at '$data_dir'"
+"$prefix/bin/tarn" menu "$prefix/share/tarnfolders/TRMENUR.TRN" >"$scratch/menu" 2>&1 ||
+    fail "the installed default TarnMenu does not build: $(cat "$scratch/menu")"
+[ ! -e "$prefix/share/tarnfolders/tarnmenu" ] || fail "the TarnMenu's source is installed"
 
 mkdir -m 0700 "$scratch/runtime" "$scratch/settings" "$scratch/tmp"
 (

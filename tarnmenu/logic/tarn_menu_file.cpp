@@ -1,0 +1,202 @@
+#include "tarnmenu/logic/tarn_menu_file.h"
+
+#include "core/binary_io.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "folder/folder_file.h"
+#include "folder/folder_header.h"
+#include "folder/folder_registries.h"
+#include "folder/topic_dictionary.h"
+#include "folder/topic_record.h"
+#include "platform/directories.h"
+#include "platform/posix_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+constexpr std::uint16_t textNoDefault = 318;
+constexpr std::uint16_t textCannotProcess = 319;
+constexpr std::uint16_t textInUse = 320;
+constexpr std::uint16_t textOldVersion = 321;
+// A name of this length or more, or a text of this length or more, means the file is
+// damaged.
+constexpr std::size_t nameLengthLimit = 256;
+constexpr std::size_t textLengthLimit = maxTopicTextLength + 1;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string trimmedBytes(const char* bytes, std::size_t length) {
+    std::size_t begin = 0;
+    while (begin < length && isBlank(bytes[begin]))
+        ++begin;
+    while (length > begin && isBlank(bytes[length - 1]))
+        --length;
+    return std::string(bytes + begin, length - begin);
+}
+
+// Reads the file from its start, in order.
+class SequentialReader {
+public:
+    explicit SequentialReader(int fd) : fd_(fd) {}
+    bool read(void* out, std::size_t n) { return readFully(fd_, out, n) == std::int64_t(n); }
+    bool readWord(std::uint16_t& value) {
+        std::uint8_t bytes[2];
+        if (!read(bytes, 2))
+            return false;
+        value = getWord(bytes);
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+bool readTopics(int fd, const std::string& path, std::vector<TarnMenuTopic>& topics,
+                const std::function<void()>& betweenTopics) {
+    const char* name = path.c_str();
+    auto cannotProcess = [name] {
+        errorBox(loadText(textCannotProcess), name);
+        return false;
+    };
+    SequentialReader in(fd);
+    std::uint16_t version = 0;
+    if (!in.readWord(version))
+        return cannotProcess();
+    if (version != folderVersion) {
+        errorBox(loadText(textOldVersion), name);
+        return false;
+    }
+    std::uint8_t skipped[2 + TFolderHeader::size];
+    if (!in.read(skipped, sizeof skipped)) // the save counter and the header
+        return cannotProcess();
+    std::string nameBytes(nameLengthLimit, '\0');
+    std::string text;
+    std::uint8_t record[2 + TTopicRecord::size + 2];
+    for (;;) {
+        std::uint16_t nameLength = 0;
+        if (!in.readWord(nameLength) || nameLength == 0)
+            return true;
+        if (nameLength >= nameLengthLimit || !in.read(nameBytes.data(), nameLength))
+            return cannotProcess();
+        std::uint16_t textLength = 0;
+        if (!in.read(record, sizeof record) || !in.readWord(textLength) ||
+            textLength >= textLengthLimit)
+            return cannotProcess();
+        text.resize(textLength);
+        if (!in.read(text.data(), textLength))
+            return cannotProcess();
+        topics.push_back(
+            {trimmedBytes(nameBytes.data(), nameLength), trimmedBytes(text.data(), text.size())});
+        if (betweenTopics)
+            betweenTopics();
+    }
+}
+
+bool exists(const std::string& path) {
+    return !path.empty() && fileExists(path);
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+bool readTarnMenuTopics(const std::string& path, std::vector<TarnMenuTopic>& topics,
+                        const std::function<void()>& betweenTopics) {
+    topics.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errorBox(loadText(textCannotProcess), path.c_str());
+        return false;
+    }
+    bool read = false;
+    try {
+        read = readTopics(fd, path, topics, betweenTopics);
+    } catch (const std::bad_alloc&) {
+        errorBox("%s", loadText(5));
+    }
+    ::close(fd);
+    if (!read)
+        topics.clear();
+    return read;
+}
+
+std::optional<std::int64_t> fileModificationTime(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& model,
+                                        const std::function<void()>& betweenTopics) {
+    TarnMenuFileBuild result;
+    model = TarnMenuModel();
+    std::string resolved = path;
+    if (!resolvePath(resolved))
+        resolved = path;
+    result.fileTime = fileModificationTime(resolved);
+    if (openFolders().find(resolved)) {
+        errorBox(loadText(textInUse), resolved.c_str());
+        model = TarnMenuModel::tarnMenuSubmenuAlone();
+        result.ok = true;
+        result.inUseForEditing = true;
+        return result;
+    }
+    std::vector<TarnMenuTopic> topics;
+    if (!readTarnMenuTopics(resolved, topics, betweenTopics))
+        return result;
+    const TarnMenuBuild build = buildTarnMenuModel(topics, resolved, model);
+    result.ok = build.ok;
+    if (build.offendingTopic)
+        result.offendingTopic = topics[*build.offendingTopic].name;
+    return result;
+}
+
+std::string userTarnMenuCopy() {
+    return settingsDirectory() + "/" + defaultTarnMenuFileName;
+}
+
+std::string shippedTarnMenuFile() {
+    return shippedFilePath(defaultTarnMenuFileName);
+}
+
+std::string defaultTarnMenuFile() {
+    const std::string copy = userTarnMenuCopy();
+    return fileExists(copy) ? copy : shippedTarnMenuFile();
+}
+
+bool isShippedFile(const std::string& path) {
+    std::string resolved = path;
+    if (!resolvePath(resolved))
+        return false;
+    const std::string directory = directoryOf(resolved);
+    const std::string build = buildDataDirectory();
+    return directory == dataDirectory() || (!build.empty() && directory == build);
+}
+
+std::string findTarnMenuFile(const std::string& currentName) {
+    if (exists(currentName))
+        return currentName;
+    // The setting forgets a file that is gone.
+    if (std::string setting = tarnMenuFileSetting(); exists(setting))
+        return setting;
+    clearTarnMenuFileSetting();
+    const std::string fallback = defaultTarnMenuFile();
+    if (exists(fallback))
+        return fallback;
+    errorBox(loadText(textNoDefault), fallback.c_str());
+    clearTarnMenuFileSetting();
+    return {};
+}
+
+} // namespace tarn
