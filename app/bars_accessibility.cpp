@@ -91,9 +91,9 @@ public:
         if (ids_.empty())
             ids_.assign(buttons_.size(), 0);
         if (!ids_[index]) {
-            auto* button = new ToolbarButtonAccessible(static_cast<TToolBar*>(widget()),
-                                                       const_cast<ToolbarAccessible*>(this),
-                                                       buttons_[index]);
+            auto* button =
+                new ToolbarButtonAccessible(static_cast<TToolBar*>(widget()),
+                                            const_cast<ToolbarAccessible*>(this), buttons_[index]);
             ids_[index] = QAccessible::registerAccessibleInterface(button);
         }
         return QAccessible::accessibleInterface(ids_[index]);
@@ -124,8 +124,7 @@ QAccessibleInterface* barsFactory(const QString& className, QObject* object) {
             return new ToolbarAccessible(toolbar);
     if (className == QLatin1String("tarn::TStatusBar"))
         if (auto* bar = qobject_cast<TStatusBar*>(object))
-            return new QAccessibleWidget(bar, QAccessible::StatusBar,
-                                         QStringLiteral("Status bar"));
+            return new QAccessibleWidget(bar, QAccessible::StatusBar, QStringLiteral("Status bar"));
     return nullptr;
 }
 

@@ -58,10 +58,10 @@ void TOrganizerFrame::generalOptionsCommand() {
         return;
     generalOptions() = edited;
     if (edited.editorFont != before.editorFont) {
-        textFont = makeEditorFont(TLogFont::fromBytes(edited.editorFont.data()),
-                                  createPointFont(this, QString::fromLatin1(defaultTextFace),
-                                                  defaultTextPoints, 400),
-                                  fontNotCreatedText, false);
+        textFont = makeEditorFont(
+            TLogFont::fromBytes(edited.editorFont.data()),
+            createPointFont(this, QString::fromLatin1(defaultTextFace), defaultTextPoints, 400),
+            fontNotCreatedText, false);
         TTextViewWindow::setSharedFont(textFont);
         setFontOfKind(textWindowKind, textFont);
         TTextViewWindow::setSharedTabSize(edited.tabSize);

@@ -130,8 +130,7 @@ void TToolBar::setPressed(int slot, bool pressed) {
 }
 
 bool TToolBar::activateSlot(int slot) {
-    if (programBusy() || slot < 0 || slot >= toolbarSlotCount ||
-        toolbarSlots()[slot].separator())
+    if (programBusy() || slot < 0 || slot >= toolbarSlotCount || toolbarSlots()[slot].separator())
         return false;
     RefreshButtons();
     if (!enabled_[slot])
@@ -249,9 +248,9 @@ void TToolBar::paintEvent(QPaintEvent*) {
         const QRect button = toolbarSlotRect(slot);
         const bool down = pressed_[slot];
         qDrawWinButton(&painter, button, colours, down, &colours.brush(QPalette::Button));
-        const QPixmap image =
-            enabled_[slot] ? toolbarImage(mappedStrip_, table[slot].image, ratio)
-                           : embossedToolbarImage(strip_, table[slot].image, ratio, colours);
+        const QPixmap image = enabled_[slot]
+                                  ? toolbarImage(mappedStrip_, table[slot].image, ratio)
+                                  : embossedToolbarImage(strip_, table[slot].image, ratio, colours);
         const QPoint at = button.topLeft() +
                           QPoint((button.width() - toolbarImageWidth) / 2,
                                  (button.height() - toolbarImageHeight + 1) / 2) +

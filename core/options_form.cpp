@@ -67,7 +67,8 @@ bool readGeneralOptionsFields(const std::map<int, std::string>& fields, GeneralO
     // The record is rewritten only for another font, so that an unchanged one keeps
     // every byte.
     const std::optional<FontChoice> chosen = FontChoice::fromField(field(fields, font));
-    if (chosen && *chosen != FontChoice::fromLogFont(TLogFont::fromBytes(options.editorFont.data())))
+    if (chosen &&
+        *chosen != FontChoice::fromLogFont(TLogFont::fromBytes(options.editorFont.data())))
         chosen->toLogFont().toBytes(options.editorFont.data());
     options.restoreDesktop = checked(fields, restoreDesktop);
     options.noReorderConfirmation = checked(fields, noReorderConfirmation);

@@ -85,7 +85,8 @@ bool readFolderOptionsFields(const std::map<int, std::string>& fields, TFolderHe
     if (header.restoreDesktop != 0 && readFlag(keyNoRestoreFolder))
         warningBox(loadText(noRestoreFolderText), iniFileName().c_str());
     header.noOpenOnAdd = checked(fields, noOpenOnAdd) ? 1 : 0;
-    std::uint8_t flags = header.prefixFlags & ~(TFolderHeader::prefixDate | TFolderHeader::noBackup);
+    std::uint8_t flags =
+        header.prefixFlags & ~(TFolderHeader::prefixDate | TFolderHeader::noBackup);
     if (checked(fields, prefixDate))
         flags |= TFolderHeader::prefixDate;
     if (checked(fields, noBackup))

@@ -63,15 +63,16 @@ void TFolderWindow::rearrangeTopicEditors() {
             editor->topic() && editor->topic()->info ? &editor->topic()->info->record : nullptr;
         QRect rect;
         if (mode == 1 && record && record->windowPositionSet())
-            rect = QRect(record->windowX, record->windowY, record->windowWidth,
-                         record->windowHeight);
+            rect =
+                QRect(record->windowX, record->windowY, record->windowWidth, record->windowHeight);
         else if (mode == 2 && !header.lastTopicRect.isNotSet() && header.lastTopicRect.width > 0 &&
                  header.lastTopicRect.height > 0)
             rect = QRect(header.lastTopicRect.x, header.lastTopicRect.y, header.lastTopicRect.width,
                          header.lastTopicRect.height);
         else {
             // Cascaded: each one caption height further down and right.
-            const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+            const int step =
+                window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
             rect = QRect(QPoint(place * step, place * step), window->size());
             place = (place + 1) % 8;
         }

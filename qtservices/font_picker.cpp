@@ -82,10 +82,12 @@ private:
     }
 
     void fillStyles() {
-        const QString previous = styles_->currentItem() ? styles_->currentItem()->text() : QString();
+        const QString previous =
+            styles_->currentItem() ? styles_->currentItem()->text() : QString();
         updating_ = true;
         styles_->clear();
-        const QString family = families_->currentItem() ? families_->currentItem()->text() : QString();
+        const QString family =
+            families_->currentItem() ? families_->currentItem()->text() : QString();
         // The face's own styles only: nothing the system would make up from another.
         for (const QString& style : QFontDatabase::styles(family))
             styles_->addItem(style);
@@ -106,7 +108,8 @@ private:
         updating_ = false;
         fillStyles();
         updating_ = true;
-        const QString family = families_->currentItem() ? families_->currentItem()->text() : QString();
+        const QString family =
+            families_->currentItem() ? families_->currentItem()->text() : QString();
         for (int row = 0; row < styles_->count(); ++row) {
             const QString style = styles_->item(row)->text();
             if (QFontDatabase::weight(family, style) == font.weight &&
@@ -127,7 +130,8 @@ private:
         if (updating_)
             return;
         FontChoice font;
-        const QString family = families_->currentItem() ? families_->currentItem()->text() : QString();
+        const QString family =
+            families_->currentItem() ? families_->currentItem()->text() : QString();
         const QString style = styles_->currentItem() ? styles_->currentItem()->text() : QString();
         font.face = family.toStdString();
         font.points = size_->value();
@@ -189,8 +193,8 @@ QFont fontOf(const FontChoice& font) {
 FontChoice choiceOf(const QFont& font) {
     FontChoice choice;
     choice.face = font.family().toStdString();
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize()
-                                            : font.pointSize() * logFontPixelsPerInch / 72;
+    const int pixels =
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSize() * logFontPixelsPerInch / 72;
     choice.points = FontChoice::pointsForHeight(pixels);
     choice.weight = font.weight();
     choice.italic = font.italic();

@@ -49,7 +49,7 @@ bool pickFont(std::map<int, std::string>& fields, int fontField) {
 } // namespace
 
 OptionsDialog::OptionsDialog(QWidget* owner, const char* caption, int tabSizeId, int fontId)
-: QDialog(owner), tabSizeId_(tabSizeId) {
+    : QDialog(owner), tabSizeId_(tabSizeId) {
     setWindowTitle(QString::fromUtf8(caption));
     layout_ = new QVBoxLayout(this);
     font_ = new QLineEdit(this);

@@ -136,7 +136,8 @@ private slots:
         for (int y = 0; y < one.height(); ++y)
             for (int x = 0; x < one.width(); ++x) {
                 const QRgb colour = one.pixel(x, y);
-                blocks += two.pixel(2 * x, 2 * y) == colour && two.pixel(2 * x + 1, 2 * y) == colour &&
+                blocks += two.pixel(2 * x, 2 * y) == colour &&
+                          two.pixel(2 * x + 1, 2 * y) == colour &&
                           two.pixel(2 * x, 2 * y + 1) == colour &&
                           two.pixel(2 * x + 1, 2 * y + 1) == colour;
             }
