@@ -46,6 +46,8 @@ public:
         QAccessible::State state;
         if (!toolbar_)
             return state;
+        // Asked as the reader comes to the button: its state from the menu now.
+        toolbar_->RefreshButtons();
         state.disabled = !toolbar_->buttonEnabled(slot_);
         state.pressed = toolbar_->buttonPressed(slot_);
         state.invisible = !toolbar_->isVisible();

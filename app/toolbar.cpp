@@ -193,6 +193,13 @@ void TToolBar::mouseReleaseEvent(QMouseEvent* event) {
         activateSlot(slot);
 }
 
+void TToolBar::enterEvent(QEnterEvent* event) {
+    // The active window's menu may have changed without a command (a folder that finished
+    // loading, a new selection): the pointer coming in finds the buttons current.
+    RefreshButtons();
+    QWidget::enterEvent(event);
+}
+
 void TToolBar::leaveEvent(QEvent* event) {
     dropHint();
     QWidget::leaveEvent(event);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +102,14 @@ private:
         updating_ = true;
         const QString face = QString::fromStdString(font.face);
         auto matches = families_->findItems(face, Qt::MatchFixedString);
-        if (!matches.isEmpty())
+        // A face known by another name (a metric twin of a classic font) is the family
+        // the system shows for it.
+        if (matches.isEmpty() && !face.isEmpty())
+            matches = families_->findItems(QFontInfo(QFont(face)).family(), Qt::MatchFixedString);
+        if (!matches.isEmpty()) {
             families_->setCurrentItem(matches.front());
+            families_->scrollToItem(matches.front());
+        }
         else if (families_->count() > 0 && !families_->currentItem())
             families_->setCurrentRow(0);
         updating_ = false;

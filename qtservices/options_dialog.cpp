@@ -55,7 +55,7 @@ OptionsDialog::OptionsDialog(QWidget* owner, const char* caption, int tabSizeId,
     font_ = new QLineEdit(this);
     font_->hide();
     setControlId(font_, fontId);
-    fontShown_ = new QLabel(this);
+    fontShown_ = new QLabel(fontDescription({}), this);
     connect(font_, &QLineEdit::textChanged, this, [this](const QString& text) {
         fontShown_->setText(
             fontDescription(FontChoice::fromField(text.toStdString()).value_or(FontChoice{})));
