@@ -6,7 +6,9 @@
 #include "app/general_options_dialog.h"
 #include "app/status_bar.h"
 #include "app/toolbar.h"
+#include "core/busy_state.h"
 #include "core/general_options.h"
+#include "core/status_text.h"
 #include "editors/text_view_window.h"
 #include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
@@ -34,6 +36,9 @@ void TOrganizerFrame::RefreshButtons() {
 }
 
 void TOrganizerFrame::dispatchCommand(int id) {
+    // A menu selection clears the status line first.
+    if (!programBusy())
+        SetStatusText("%s", "");
     QPointer<TOrganizerFrame> self(this);
     TOrganizerFrameBase::dispatchCommand(id);
     if (self)
