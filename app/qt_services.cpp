@@ -7,6 +7,7 @@
 #include "folderwin/folder_options_dialog.h"
 #include "folderwin/jumps_to_topic_dialog.h"
 #include "folderwin/select_topic_dialog.h"
+#include "folderwin/transfer_dialogs.h"
 #include "qtservices/file_dialog.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
@@ -20,6 +21,7 @@ void installQtDialogService() {
         registerEditorDialogs();
         registerFileDialogs();
         registerTopicListDialogs();
+        registerTransferDialogs();
         registerJumpsToTopicDialog();
         registerRecoveryDialog();
         registerMoreWindowsDialog();

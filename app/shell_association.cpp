@@ -110,8 +110,9 @@ std::string desktopExecLine(const std::string& programPath) {
 }
 
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory) {
-    if (readFlag(keyDontGrabTRNExtension))
-        return true;
+    // DontGrabTRNExtension leaves the ".trn" association alone: the entry then names no
+    // file type, and the type of *.trn files is not defined here.
+    const bool grabExtension = !readFlag(keyDontGrabTRNExtension);
     const QString shipped = QString::fromStdString(dataDirectory) + QStringLiteral("desktop/");
     QFile entryFile(shipped + QStringLiteral("tarnfolders.desktop"));
     QFile mimeFile(shipped + QStringLiteral("tarnfolders-folder.xml"));
@@ -119,7 +120,7 @@ bool installDesktopEntry(const std::string& programPath, const std::string& data
         return false;
     QByteArray entry;
     for (const QByteArray& line : entryFile.readAll().split('\n')) {
-        if (line.isEmpty())
+        if (line.isEmpty() || (!grabExtension && line.startsWith("MimeType=")))
             continue;
         entry += line.startsWith("Exec=")
                      ? "Exec=" + QByteArray::fromStdString(desktopExecLine(programPath))
@@ -128,7 +129,8 @@ bool installDesktopEntry(const std::string& programPath, const std::string& data
     }
     const QString data = userDataDirectory();
     bool mimeChanged = false, entryChanged = false, iconChanged = false;
-    bool ok = writeIfDifferent(data + QStringLiteral("/mime/packages/tarnfolders-folder.xml"),
+    bool ok = !grabExtension ||
+              writeIfDifferent(data + QStringLiteral("/mime/packages/tarnfolders-folder.xml"),
                                mimeFile.readAll(), &mimeChanged);
     ok = writeIfDifferent(data + QStringLiteral("/applications/tarnfolders.desktop"), entry,
                           &entryChanged) &&

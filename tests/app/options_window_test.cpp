@@ -8,6 +8,7 @@
 #include "core/general_options.h"
 #include "core/options_form.h"
 #include "core/settings.h"
+#include "app/logic/startup_names.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
 #include "folder/folder_options_form.h"
@@ -24,11 +25,13 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <filesystem>
 
 using namespace tarn;
 using tarn::test::writeFolder;
@@ -321,7 +324,7 @@ private slots:
         QVERIFY(dialogs.satisfied());
         const TFolderHeader& header = folder->document().header();
         QCOMPARE(header.folderTitle.str(), std::string("My notes"));
-        QCOMPARE(folder->windowTitle(), QString("My notes"));
+        QCOMPARE(folder->windowTitle().remove("[*]"), QString("My notes"));
         QCOMPARE(header.editorFontPoints, std::int16_t(16));
         QCOMPARE(folderEditorFont(header), chosen);
         QCOMPARE(editor->editor()->font().family(), QString::fromStdString(chosen.face));
@@ -358,6 +361,57 @@ private slots:
         f.dispatchCommand(foldercmd::folderOptions);
         QVERIFY(dialogs.satisfied());
         QVERIFY(folder->document().header().folderTitle.empty());
+    }
+
+    void optionsAndBarsAreKeptAcrossARestart() {
+        std::filesystem::remove(stateFilePath());
+        const std::string path = writeFolder(work, "kept.trn", {"One"});
+        const FontChoice chosen = someFont(13);
+        {
+            TOrganizerFrame& f = started();
+            f.dispatchCommand(framecmd::toolbar);
+            f.dispatchCommand(framecmd::statusBar);
+            dialogs.expect(genoptions::resource, genoptions::fontButton);
+            dialogs.expect(fontPickerResource, 1, {{fontPickerField, chosen.toField()}});
+            dialogs.expect(genoptions::resource, 1,
+                           {{genoptions::tabSize, "5"}, {genoptions::noPathInTitles, "1"}});
+            f.dispatchCommand(framecmd::generalOptions);
+            QVERIFY(f.openDocument(path, {}, 0, false));
+            QVERIFY(loadedNewestFolderWindow());
+            dialogs.expect(tarnoptions::resource, 1,
+                           {{tarnoptions::folderTitle, "Kept notes"},
+                            {tarnoptions::tabSize, "3"},
+                            {tarnoptions::prefixNone, "0"},
+                            {tarnoptions::prefixDate, "1"}});
+            f.dispatchCommand(foldercmd::folderOptions);
+            f.dispatchCommand(foldercmd::save);
+            QVERIFY(dialogs.satisfied());
+            f.close();
+            QVERIFY(f.orderlyCloseCompleted());
+            frame.reset();
+        }
+        generalOptions() = GeneralOptions::defaults();
+
+        frame = std::make_unique<TOrganizerFrame>();
+        frame->loadProgramState();
+        frame->resize(800, 600);
+        frame->show();
+        QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
+        const GeneralOptions& options = generalOptions();
+        QCOMPARE(options.toolbarHidden, std::uint16_t(1));
+        QCOMPARE(options.statusBarHidden, std::uint16_t(1));
+        QCOMPARE(options.tabSize, std::uint16_t(5));
+        QVERIFY(options.hasFlag(flagNoPathInFolderTitles));
+        QCOMPARE(FontChoice::fromLogFont(TLogFont::fromBytes(options.editorFont.data())), chosen);
+        QCOMPARE(frame->mdiClient()->geometry().top(), 0);
+        QVERIFY(!frame->commandState(framecmd::toolbar).checked);
+        QCOMPARE(frame->textEditorFont().family(), QString::fromStdString(chosen.face));
+        QVERIFY(frame->openDocument(path, {}, 0, false));
+        TFolderWindow* folder = loadedNewestFolderWindow();
+        QVERIFY(folder);
+        QCOMPARE(folder->windowTitle().remove("[*]"), QString("Kept notes"));
+        QCOMPARE(folder->tabSize(), 3);
+        QVERIFY(folder->document().header().prefixFlags & TFolderHeader::prefixDate);
     }
 
     void folderOptionsFill_data() {
