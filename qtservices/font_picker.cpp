@@ -109,8 +109,7 @@ private:
         if (!matches.isEmpty()) {
             families_->setCurrentItem(matches.front());
             families_->scrollToItem(matches.front());
-        }
-        else if (families_->count() > 0 && !families_->currentItem())
+        } else if (families_->count() > 0 && !families_->currentItem())
             families_->setCurrentRow(0);
         updating_ = false;
         fillStyles();

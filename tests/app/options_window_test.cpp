@@ -3,12 +3,13 @@
 // Cancel changing nothing, and what open windows do with the answer at once; and the
 // real dialogs' controls with their labels.
 #include "app/general_options_dialog.h"
+#include "app/help_viewer.h"
+#include "app/logic/startup_names.h"
 #include "app/organizer_frame.h"
 #include "core/font_choice.h"
 #include "core/general_options.h"
 #include "core/options_form.h"
 #include "core/settings.h"
-#include "app/logic/startup_names.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
 #include "folder/folder_options_form.h"
@@ -146,6 +147,26 @@ private slots:
         f.dispatchCommand(framecmd::generalOptions);
         QVERIFY(dialogs.satisfied());
         QCOMPARE(generalOptions(), GeneralOptions::defaults());
+    }
+
+    void helpButtonsOpenTheirContexts() {
+        TOrganizerFrame& f = started();
+        dialogs.expect(genoptions::resource, genoptions::helpButton, {{genoptions::tabSize, "6"}});
+        dialogs.expect(answerWhere(genoptions::resource, 2, {}, [](const DialogRequest& r) {
+            return fieldOf(r, genoptions::tabSize) == "6";
+        }));
+        f.dispatchCommand(framecmd::generalOptions);
+        QCOMPARE(f.helpViewer()->currentPage(), THelpViewer::pageOfContext(302));
+        QVERIFY(THelpViewer::pageOfContext(302).startsWith("options_menu.html"));
+
+        QVERIFY(f.openDocument(writeFolder(work, "help.trn", {"One"}), {}, 0, false));
+        QVERIFY(loadedNewestFolderWindow());
+        dialogs.expect(tarnoptions::resource, tarnoptions::helpButton);
+        dialogs.expect(tarnoptions::resource, 2);
+        f.dispatchCommand(foldercmd::folderOptions);
+        QVERIFY(dialogs.satisfied());
+        QCOMPARE(f.helpViewer()->currentPage(), THelpViewer::pageOfContext(390));
+        QVERIFY(THelpViewer::pageOfContext(390).startsWith("folder_window.html"));
     }
 
     void tabSizeLimitsAreAccepted() {
