@@ -1,12 +1,12 @@
 #include "frame_test_fixture.h"
 
+#include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/settings.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
-#include "mdi/frame_services.h"
 #include "qtservices/desktop_opener.h"
 #include "test_environment.h"
 
