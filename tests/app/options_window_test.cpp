@@ -353,6 +353,29 @@ private slots:
         QCOMPARE(editor->editor()->tabStopDistance(), average * 3);
     }
 
+    void aNewPlacementRearrangesTheTopicWindows() {
+        TOrganizerFrame& f = started(1000, 800);
+        QVERIFY(f.openDocument(writeFolder(work, "place.trn", {"One", "Two"}), {}, 0, false));
+        TFolderWindow* folder = loadedNewestFolderWindow();
+        TTopicEditWindow* one = folder->openTopicEditor(0);
+        TTopicEditWindow* two = folder->openTopicEditor(1);
+        QVERIFY(one && two);
+        const QRect last(40, 30, 300, 200);
+        folder->setLatestTopicRect(last);
+        dialogs.expect(tarnoptions::resource, 1,
+                       {{tarnoptions::openCascaded, "0"}, {tarnoptions::openOnTop, "1"}});
+        f.dispatchCommand(foldercmd::folderOptions);
+        QVERIFY(dialogs.satisfied());
+        QCOMPARE(one->subWindow()->geometry(), last);
+        QCOMPARE(two->subWindow()->geometry(), last);
+        // Back to cascaded: one caption height apart.
+        dialogs.expect(tarnoptions::resource, 1,
+                       {{tarnoptions::openCascaded, "1"}, {tarnoptions::openOnTop, "0"}});
+        f.dispatchCommand(foldercmd::folderOptions);
+        QCOMPARE(one->subWindow()->pos(), QPoint(0, 0));
+        QVERIFY(two->subWindow()->x() > 0 && two->subWindow()->y() == two->subWindow()->x());
+    }
+
     void restoreDesktopWarnsWhenTheSettingsForbidIt() {
         settingsFile().write(sectionRareUsageFlags, keyNoRestoreFolder, "Y");
         TOrganizerFrame& f = started();
