@@ -898,6 +898,17 @@ TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
                              "&TarnMenu...\n    900  Switch to &TarnMenu File...\n"),
               std::string::npos)
         << shown.out;
+    {
+        // Held by another process (a folder window of the program): read as last saved.
+        LockedFile held;
+        ASSERT_EQ(held.open(menu), FileOpenResult::ok);
+        ToolRun whileHeld = tarn({"menu", menu});
+        EXPECT_EQ(whileHeld.status, 0) << whileHeld.err;
+        EXPECT_EQ(whileHeld.out, shown.out);
+        EXPECT_NE(whileHeld.err.find("is open in another program; reading it as last saved"),
+                  std::string::npos)
+            << whileHeld.err;
+    }
 
     std::string faulty =
         writeFolder("TRMBAD.TRN",
