@@ -11,6 +11,7 @@
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/status_text.h"
+#include "core/ui_hooks.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
 #include "folderwin/folder_window.h"
@@ -50,6 +51,13 @@ int slotOfCommand(int command) {
 QString statusText(TOrganizerFrame& frame) {
     return frame.frameStatusBar()->text();
 }
+
+// A frame that records the commands it is sent instead of running them.
+class RecordingFrame : public TOrganizerFrame {
+public:
+    std::vector<int> sent;
+    void dispatchCommand(int id) override { sent.push_back(id); }
+};
 
 } // namespace
 
@@ -259,6 +267,30 @@ private slots:
         QTest::mouseRelease(bar, Qt::LeftButton, {}, centreOf(addTopic));
     }
 
+    void everyButtonSendsItsMenuCommand() {
+        auto* recording = new RecordingFrame;
+        frame.reset(recording);
+        recording->resize(800, 600);
+        recording->show();
+        QVERIFY(QTest::qWaitFor([recording] { return recording->startupComplete(); }));
+        QVERIFY(recording->openDocument(writeFolder(work, "sent.trn", {"One"}), {}, 0, false));
+        QVERIFY(loadedNewestFolderWindow());
+        TToolBar* bar = recording->toolBar();
+        bar->RefreshButtons();
+        std::vector<int> expected;
+        for (int slot = 0; slot < toolbarSlotCount; ++slot) {
+            if (!bar->buttonEnabled(slot))
+                continue;
+            expected.push_back(toolbarSlots()[slot].command);
+            QVERIFY(bar->activateSlot(slot));
+        }
+        QVERIFY(expected.size() > 15);
+        QTRY_COMPARE(recording->sent, expected);
+        // A disabled button sends nothing.
+        QVERIFY(!bar->activateSlot(slotOfCommand(24320)));
+        QVERIFY(!bar->activateSlot(7)); // a separator
+    }
+
     void busyProgramIgnoresTheToolbar() {
         TOrganizerFrame& f = started();
         TToolBar* bar = f.toolBar();
@@ -369,6 +401,16 @@ private slots:
         QCOMPARE(statusText(f), QString());
         SetStatusText("%d of %s", 3, "five");
         QCOMPARE(statusText(f), QString("3 of five"));
+        // At most 512 characters are formatted, counted as characters.
+        std::string given;
+        const auto previous = uiHooks().showStatusText;
+        uiHooks().showStatusText = [&given](const std::string& text) { given = text; };
+        std::string accents;
+        for (int i = 0; i < 600; ++i)
+            accents += "\xC3\xA9";
+        SetStatusText("%s", accents.c_str());
+        uiHooks().showStatusText = previous;
+        QCOMPARE(QString::fromStdString(given), QString(512, QChar(0xE9)));
     }
 
     void jumpsAndGoBackRefreshTheButtons() {
