@@ -65,7 +65,6 @@ TToolBar::TToolBar(TOrganizerFrameBase& frame, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("TToolBar"));
     setAccessibleName(QStringLiteral("Toolbar"));
     setMouseTracking(true);
-    setAutoFillBackground(false);
 }
 
 QSize TToolBar::sizeHint() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/toolbar_slots.h"
+
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -49,8 +51,8 @@ private:
     void prepareImages();
 
     TOrganizerFrameBase& frame_;
-    std::array<bool, 39> enabled_{};
-    std::array<bool, 39> pressed_{};
+    std::array<bool, toolbarSlotCount> enabled_{};
+    std::array<bool, toolbarSlotCount> pressed_{};
     // The slot the left button went down on, -1 when none.
     int captured_ = -1;
     bool hintShown_ = false;

@@ -70,12 +70,14 @@ QLineEdit* OptionsDialog::tabSizeField(const char* label, QGridLayout* grid, int
     addLabelled(grid, row, label, field);
     return field;
 }
+
 void OptionsDialog::addLabelled(QGridLayout* grid, int row, const char* label, QWidget* control) {
     auto* caption = new QLabel(QString::fromUtf8(label), this);
     caption->setBuddy(control);
     grid->addWidget(caption, row, 0);
     grid->addWidget(control, row, 1, Qt::AlignLeft);
 }
+
 QPushButton* OptionsDialog::fontButton(int id, QGridLayout* grid, int row) {
     auto* button = new QPushButton(QStringLiteral("&Font..."), this);
     button->setAutoDefault(false);
@@ -91,18 +93,21 @@ QPushButton* OptionsDialog::fontButton(int id, QGridLayout* grid, int row) {
     });
     return button;
 }
+
 QCheckBox* OptionsDialog::checkBox(QLayout* layout, const char* text, int id) {
     auto* box = new QCheckBox(QString::fromUtf8(text), this);
     setControlId(box, id);
     layout->addWidget(box);
     return box;
 }
+
 QRadioButton* OptionsDialog::radio(QLayout* layout, const char* text, int id) {
     auto* button = new QRadioButton(QString::fromUtf8(text), this);
     setControlId(button, id);
     layout->addWidget(button);
     return button;
 }
+
 void OptionsDialog::addButtons() {
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
