@@ -14,6 +14,7 @@
 #include "jumps/jump_target.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "print/qt/print_dialogs.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
@@ -41,7 +42,6 @@ constexpr const char* aboutText =
 // grayed, and run they do nothing.
 bool notYetAvailable(int id) {
     switch (id) {
-    case framecmd::printingOptions:
     case framecmd::spellingOptions:
         return true;
     default:
@@ -62,6 +62,7 @@ constexpr int frameCommandIds[] = {
     framecmd::generalOptions,
     framecmd::toolbar,
     framecmd::statusBar,
+    framecmd::printingOptions,
     framecmd::closeAllTopics,
     framecmd::minimizeAllTopics,
     framecmd::tileHorizontal,
@@ -132,6 +133,9 @@ bool TOrganizerFrame::handleCommand(int id) {
     case framecmd::toolbar:
     case framecmd::statusBar:
         toggleBar(id);
+        return true;
+    case framecmd::printingOptions:
+        runPrintingOptionsDialog();
         return true;
     case framecmd::tile:
         tileChildren(false);

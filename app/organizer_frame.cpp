@@ -9,6 +9,7 @@
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
+#include "print/qt/print_dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "editors/file_edit_window.h"
@@ -80,6 +81,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    installPrinting();
     desktop_ = std::make_unique<TFrameDesktop>(*this);
     installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
@@ -110,6 +112,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().printText = nullptr;
+    forgetPrinterSetup();
     fileEditHooks().tarnMenuCommand = nullptr;
     fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;

@@ -226,6 +226,8 @@ protected:
 
 private:
     void installFrameServices();
+    // The print engine's dialogs and printer, and the editors' Print (frame_printing.cpp).
+    void installPrinting();
     // Makes the TarnMenu and hands the editors' right clicks and its commands to it.
     void installTarnMenu();
     void startDeferredStartup();

@@ -188,6 +188,8 @@ public:
     // caption and the open topic editors (font, tab size, placement).
     void folderOptionsCommand();
     void rearrangeTopicEditors();
+    // Print All Topics, Print Selected Topics, Print List of Topics (folder_window_print.cpp).
+    void printCommand(int command);
 
     // The desktop (folder_window_desktop.cpp). The window state report for the
     // program-wide desktop.
