@@ -1,5 +1,6 @@
 #include "app/organizer_frame.h"
 
+#include "app/frame_bars.h"
 #include "app/frame_desktop.h"
 #include "app/help_viewer.h"
 #include "app/logic/startup_names.h"
@@ -58,6 +59,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition),
       startDirectory_(currentDirectory()) {
     setObjectName(QStringLiteral("TarnFrame"));
+    bars = new TFrameBars(*this);
     mdiClient()->viewport()->installEventFilter(this);
     // The frame's accelerator tables carry the editors' keys.
     fileEditHooks().ownAccelerators = false;
@@ -95,6 +97,9 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installQtUiHooks(this, [this] { return startupComplete_; });
     installMenuForCurrentChild();
+    // After the menu switch of the activation (connected first, in the base).
+    connect(mdiClient(), &QMdiArea::subWindowActivated, this, [this] { RefreshButtons(); });
+    RefreshButtons();
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
@@ -132,8 +137,10 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     services.pushJump = [this](const std::string& file, const std::string& target,
-                               std::int16_t kind,
-                               std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };
+                               std::int16_t kind, std::int16_t caret) {
+        jumps.PushJump(file, target, kind, caret);
+        RefreshButtons();
+    };
     services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
     services.goBack = [this] { goBack(); };
     services.followJumpTarget = [this](const std::string& target, const std::string& base) {
@@ -260,6 +267,8 @@ bool TOrganizerFrame::setUpPartOne() {
     if (!runStartupSettingsBookkeeping(firstRunOfVersion_))
         return false;
     createEditorFonts();
+    // The bars take their places for the options read from the program state file.
+    bars->layOut();
     chooseTempRoot();
     installMenuForCurrentChild();
     return true;

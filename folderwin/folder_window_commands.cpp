@@ -158,6 +158,9 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::topicPopup:
         showTopicPopup();
         break;
+    case foldercmd::folderOptions:
+        folderOptionsCommand();
+        break;
     case foldercmd::showInViewer:
         this->showInViewer();
         return;
