@@ -4,9 +4,6 @@
 #include "platform/directories.h"
 #include "platform/file_dialog_request.h"
 
-#include <QDir>
-#include <QStandardPaths>
-#include <cstdlib>
 #include <filesystem>
 
 namespace tarn {
@@ -71,11 +68,9 @@ std::string fileDialogStartDirectory(const std::string& documentPath) {
         settingsFile().readString(sectionInit, keyLastDialogDirectory, "", directoryLength);
     if (std::string remembered = usable(last); !remembered.empty())
         return remembered;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (std::string found = usable(documents.toStdString()); !found.empty())
-        return found;
-    const char* home = std::getenv("HOME");
-    return usable(home ? home : QDir::homePath().toStdString());
+    if (std::string documents = usable(documentsDirectory()); !documents.empty())
+        return documents;
+    return usable(userHomeDirectory());
 }
 
 void rememberFileDialogChoice(const std::string& chosenPath) {

@@ -2,9 +2,11 @@
 // caption fits its width, and no prompt or message is cut.
 #include "app/more_windows_dialog.h"
 #include "app/qt_services.h"
+#include "core/options_form.h"
 #include "editors/find_replace_dialog.h"
 #include "editors/input_dialog.h"
 #include "editors/logic/search_dialog_fields.h"
+#include "folder/folder_options_form.h"
 #include "folderwin/select_topic_dialog.h"
 #include "folderwin/transfer_dialogs.h"
 #include "qt_test_main.h"
@@ -107,6 +109,8 @@ private slots:
             << textDialogResource << "TarnMenu: Enter the Text" << Fields{};
         QTest::newRow("more windows")
             << moreWindowsResource << "" << Fields{{moreWindowsList, "one\ntwo"}};
+        QTest::newRow("general options") << genoptions::resource << genoptions::title << Fields{};
+        QTest::newRow("folder options") << tarnoptions::resource << tarnoptions::title << Fields{};
         QTest::newRow("error") << "ERRORMSG"
                                << "TarnFolders Error"
                                << Fields{{messageBody, "Topic 'x' already exists!"}};
