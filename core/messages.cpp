@@ -97,6 +97,14 @@ int askYesNoCancel(const char* title, const char* format, ...) {
     return code == answerYes || code == answerNo ? code : answerCancel;
 }
 
+int askYesNo(const char* title, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const int code = showBox(title, yesNoMessageKind, format, args);
+    va_end(args);
+    return code == answerYes ? answerYes : answerNo;
+}
+
 int askYesNoCancelWithDefault(int defaultAnswer, const char* title, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
@@ -112,6 +120,8 @@ int runMessageDialog(const char* body, const char* title, int kind, int defaultB
     request.fields[messageBodyId] = body ? body : "";
     if (defaultButton != 0)
         request.fields[messageDefaultButtonField] = std::to_string(defaultButton);
+    if (kind == yesNoMessageKind)
+        request.fields[messageYesNoOnlyField] = "1";
     request.requestedTop = nextMessageTop;
     nextMessageTop = -1;
     DialogService* service = dialogService();

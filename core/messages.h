@@ -18,6 +18,7 @@ inline constexpr int answerCancel = 2;
 inline constexpr int errorMessageKind = 0;    // ERRORMSG, errors and warnings
 inline constexpr int infoMessageKind = 1;     // INFOMSG
 inline constexpr int questionMessageKind = 2; // YESNOMSG
+inline constexpr int yesNoMessageKind = 3;    // YESNOMSG without its Cancel button
 
 // Screen y wanted for the top of the next message dialog, -1 for none. The next message
 // dialog takes it and resets it to -1, whether or not it was meant for that dialog.
@@ -44,12 +45,16 @@ void infoBox(const char* title, const char* format, ...) __attribute__((format(p
 int askYesNoCancel(const char* title, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// A question whose No and Cancel would do the same: Yes and No only; 6 Yes, else 7 (closing
+// the box is No).
+int askYesNo(const char* title, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // askYesNoCancel whose default button is defaultAnswer (6 Yes or 7 No) instead of Yes.
 int askYesNoCancelWithDefault(int defaultAnswer, const char* title, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // Shows body and title in the dialog of the kind (0 error and warning, 1 information,
-// 2 question) through the dialog service; 2 when no dialog can be shown. defaultButton:
+// 2 question, 3 question with Yes and No only) through the dialog service; 2 when no dialog can be shown. defaultButton:
 // the id of the button that is the default instead of the resource's (0: the resource's).
 int runMessageDialog(const char* body, const char* title, int kind, int defaultButton = 0);
 

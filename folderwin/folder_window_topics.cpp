@@ -241,10 +241,9 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
         int answer;
         if (selected.size() == 1) {
             const std::string name = topicNameForMessage(topics.keyAt(selected.front())->name());
-            answer = askYesNoCancel(applicationName, loadText(textDeleteOne), name.c_str());
+            answer = askYesNo(applicationName, loadText(textDeleteOne), name.c_str());
         } else {
-            answer = askYesNoCancel(applicationName, loadText(textDeleteSeveral),
-                                    int(selected.size()));
+            answer = askYesNo(applicationName, loadText(textDeleteSeveral), int(selected.size()));
         }
         if (answer != answerYes)
             return;

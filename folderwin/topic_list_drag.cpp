@@ -226,7 +226,7 @@ void TTopicListBox::reorderOnto(int target) {
     if (!generalOptions().noReorderConfirmation) {
         std::string name;
         GetItemText(target, name);
-        if (askYesNoCancel(loadText(moveTopicsTitleText), "%s",
+        if (askYesNo(loadText(moveTopicsTitleText), "%s",
                            formatText(reorderQuestionText, selectedCount(),
                                       ansiToUtf8(name).c_str())) != answerYes)
             return;

@@ -58,6 +58,11 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
         edit->setPlainText(bodyText(request));
         fitToBody();
     }
+    if (request.fields.count(messageYesNoOnlyField)) {
+        yesNoOnly = true;
+        if (QWidget* cancel = findControl(this, answerCancel))
+            cancel->hide();
+    }
     if (auto wanted = request.fields.find(messageDefaultButtonField);
         wanted != request.fields.end()) {
         if (auto* button =
@@ -71,7 +76,7 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
 }
 
 void TMessageDialog::reject() {
-    done(answerCancel);
+    done(yesNoOnly ? answerNo : answerCancel);
 }
 
 void TMessageDialog::keyPressEvent(QKeyEvent* event) {

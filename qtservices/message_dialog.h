@@ -41,6 +41,7 @@ private:
 
     QPlainTextEdit* edit = nullptr;
     int requestedTop;
+    bool yesNoOnly = false; // no Cancel button: closing the box answers No
     bool scrollBarChecked = false;
 };
 

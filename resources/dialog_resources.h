@@ -45,6 +45,8 @@ struct DialogResource {
 inline constexpr int messageBodyId = 101;
 // Request field of a message dialog naming the button that is its default (no control).
 inline constexpr int messageDefaultButtonField = 9999;
+// Set to "1" in a question's request: it offers Yes and No only, and closing it is No.
+inline constexpr int messageYesNoOnlyField = 9998;
 // Picture buttons of the message dialogs.
 inline constexpr int questionPictureId = 902;
 inline constexpr int errorPictureId = 903;
