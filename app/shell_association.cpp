@@ -109,8 +109,23 @@ std::string desktopExecLine(const std::string& programPath) {
     return escaped + " %f";
 }
 
+namespace {
+
+bool registeredForEveryUser(const std::string& dataDirectory) {
+    // The shipped files are <prefix>/share/tarnfolders/; the desktop's MIME database of that
+    // prefix knows the type only when its tools ran over the installed files.
+    const QString share = QString::fromStdString(dataDirectory) + QStringLiteral("../");
+    return QFile::exists(share + QStringLiteral("applications/tarnfolders.desktop")) &&
+           QFile::exists(share + QStringLiteral("mime/application/x-tarnfolders-folder.xml"));
+}
+
+} // namespace
+
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory) {
     if (readFlag(keyDontGrabTRNExtension))
+        return true;
+    // A copy in the user's home would outlive the system's one when the package is removed.
+    if (registeredForEveryUser(dataDirectory))
         return true;
     const QString shipped = QString::fromStdString(dataDirectory) + QStringLiteral("desktop/");
     QFile entryFile(shipped + QStringLiteral("tarnfolders.desktop"));

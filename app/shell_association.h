@@ -22,7 +22,9 @@ bool updateRegistration(TRegistrationStore& store, const std::string& programPat
 // ~/.local/share), made from the shipped files in dataDirectory ("desktop/...") with the
 // program's path in its Exec line. Written only when missing or different; the desktop's
 // database tools then run, when they exist. Nothing happens when DontGrabTRNExtension is
-// Y. True when the files are in place.
+// Y, and when the program is installed with its desktop entry and MIME type registered
+// for every user (a package: <prefix>/share/applications holds the entry and the MIME
+// database of <prefix>/share/mime knows the type). True when the files are in place.
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory);
 
 // The registration store's answer for an extension's class (".HPJ"), for the settings'
