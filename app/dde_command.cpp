@@ -1,5 +1,8 @@
 #include "app/dde_command.h"
 
+#include "core/url.h"
+#include "jumps/jump_target.h"
+
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -39,6 +42,13 @@ std::string takeCaretPrefix(const std::string& target, int* caret) {
     }
     *caret = value;
     return target.size() > 8 ? target.substr(8) : std::string();
+}
+
+std::string commandLineTarget(const std::string& target) {
+    const SplitJumpTarget split = splitJumpTarget(target);
+    if (target.empty() || split.hasTopic || isUrl(split.file) || isFolderFileName(split.file))
+        return target;
+    return target + "::" + openTextWindowTopic;
 }
 
 DdeCommand parseDdeCommand(const std::string& text) {

@@ -25,4 +25,10 @@ DdeCommand parseDdeCommand(const std::string& text);
 // remains; *caret is set to the position, else left unchanged.
 std::string takeCaretPrefix(const std::string& target, int* caret);
 
+// The command line's target (after any caret prefix) as the program follows it: a file
+// that is neither a folder file nor an address, named without a topic, opens in the
+// program's own text file editor ("::OPENTXTWIN" is appended). The same rule holds
+// whether the program starts with the command line or hands it to the running one.
+std::string commandLineTarget(const std::string& target);
+
 } // namespace tarn

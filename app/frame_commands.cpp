@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "editors/text_view_window.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "jumps/jump_target.h"
@@ -309,8 +310,10 @@ void TOrganizerFrame::openTextFileCommand() {
         "TXT", filedialog::fileMustExist | filedialog::hideReadOnly);
     if (path.empty() || !toShortPath(path))
         return;
-    if (!activateChildByTitle(QString::fromStdString(displayPath(path)), textWindowKind) &&
-        !openTextWindow(path))
+    path = normalisedPath(path);
+    if (TTextViewWindow* open = textWindowFor(path))
+        activateChild(open);
+    else if (!openTextWindow(path))
         return;
     rememberTextFileExtension(path);
 }

@@ -1,5 +1,8 @@
 #include "app/instance_client.h"
 
+#include "app/dde_command.h"
+#include "core/url.h"
+
 #include <QLocalSocket>
 
 namespace tarn {
@@ -24,14 +27,14 @@ std::vector<std::string> forwardingCommands(const std::string& commandLine,
         prefix.find_first_of("\r\n") != std::string::npos)
         return commands;
     const std::size_t separator = target.find(topicSeparator);
-    if (target.front() != '/' && separator != 0) {
+    if (target.front() != '/' && separator != 0 && !isUrl(target)) {
         std::string directory = currentDirectory;
         if (directory.empty() || directory.back() != '/')
             directory += '/';
         target = directory + target;
     }
     if (!prefix.empty() || separator != std::string::npos)
-        commands.push_back("OpnTopic(\"" + prefix + target + "\")");
+        commands.push_back("OpnTopic(\"" + prefix + commandLineTarget(target) + "\")");
     else
         commands.push_back("OpenFile(\"" + target + "\")");
     return commands;

@@ -2,16 +2,17 @@
 // document operations Go Back uses.
 #include "app/organizer_frame.h"
 
-#include "mdi/frame_services.h"
+#include "core/ansi_text.h"
 #include "core/url.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 
 namespace tarn {
 
 bool TOrganizerFrame::followJumpTarget(const std::string& target, const std::string& base) {
     // The length check comes first, so an invalid statement is reported even then.
     const SplitJumpTarget split = splitJumpTarget(target);
-    if (!target.empty() && target.size() < jumpTargetLimit && base.empty() &&
+    if (!target.empty() && characterCount(target) < jumpTargetLimit && base.empty() &&
         !beginsWithDrive(split.file) && !isUrl(split.file))
         return false;
     return openJumpTarget(target, base);

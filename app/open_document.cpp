@@ -3,19 +3,24 @@
 #include "app/organizer_frame.h"
 
 #include "app/dde_command.h"
-#include "mdi/frame_services.h"
+#include "app/frame_desktop.h"
+#include "app/logic/dsk_file.h"
+#include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui_hooks.h"
+#include "core/desktop_url.h"
 #include "core/url.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
@@ -51,6 +56,26 @@ std::string openTextSearch(const std::string& topic) {
     return std::string(text);
 }
 
+// A jump's file part that does not resolve as written, in its form with "/" for "\".
+bool resolveWithSlashes(std::string& file) {
+    std::string slashed = slashedJumpFile(file);
+    if (slashed.empty() || !resolvePath(slashed))
+        return false;
+    file = slashed;
+    return true;
+}
+
+// The caret a command line or an OpnTopic request sets holds for that request only.
+struct CaretForOneRequest {
+    explicit CaretForOneRequest(int caret) {
+        if (caret != -1)
+            caretPositionToApply = std::int16_t(caret);
+    }
+    ~CaretForOneRequest() { caretPositionToApply = -1; }
+    CaretForOneRequest(const CaretForOneRequest&) = delete;
+    CaretForOneRequest& operator=(const CaretForOneRequest&) = delete;
+};
+
 } // namespace
 
 bool TOrganizerFrame::windowLimitAllows() {
@@ -66,36 +91,40 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
                                    int value, bool shellOpenOthers) {
     const std::string searchText = openTextSearch(topic);
     bringForward();
-    std::string path = requested.substr(0, maxPathLength);
-    const bool url = isUrl(path);
-    if (!url) {
-        if (!toShortPath(path)) {
-            errorBox(loadText(textCannotOpen), "", path.c_str());
-            return false;
-        }
-        path = qualifyPath(path);
-        if (path.empty())
-            return false;
-        if (!enterDirectoryOf(path)) {
-            errorBox(loadText(textCannotAccessPath), path.c_str());
-            return false;
-        }
+    std::string path(characterPrefix(requested, maxPathLength));
+    // An address always goes to the desktop's opener, never into a window of its own.
+    if (isUrl(path))
+        return openShellDocument(path);
+    if (!toShortPath(path)) {
+        errorBox(loadText(textCannotOpen), "", path.c_str());
+        return false;
     }
-    if (!url && isFolderFileName(path)) {
+    // Every document enters in one form, so that one file has one window.
+    path = normalisedPath(qualifyPath(path));
+    if (path.empty())
+        return false;
+    if (!enterDirectoryOf(path)) {
+        errorBox(loadText(textCannotAccessPath), path.c_str());
+        return false;
+    }
+    // The window's saved state while the desktop is being restored.
+    const TDskFile* record = desktop_->restoringRecord();
+    if (isFolderFileName(path)) {
         if (TFolderWindow* open = folderWindowFor(path)) {
             activateChild(open);
             if (!topic.empty())
                 open->setPendingTopic(topic, value);
             return true;
         }
-        return createFolderWindow(path, topic, value) != nullptr;
+        TFolderWindow* window = createFolderWindow(path, topic, value, record);
+        if (window && record)
+            desktop_->windowOpened(window);
+        return window != nullptr;
     }
     if (shellOpenOthers && !asksForTextWindow(topic))
         return openShellDocument(path);
-    const QString title = QString::fromStdString(displayPath(path));
-    if (TMdiChild* open = findChildByTitle(title, textWindowKind)) {
-        activateChild(open);
-        auto* window = static_cast<TTextViewWindow*>(open);
+    if (TTextViewWindow* window = textWindowFor(path)) {
+        activateChild(window);
         if (caretPositionToApply != -1) {
             window->editor()->setSelection(caretPositionToApply, caretPositionToApply);
             caretPositionToApply = -1;
@@ -108,7 +137,10 @@ bool TOrganizerFrame::openDocument(const std::string& requested, const std::stri
     }
     const int selection = caretPositionToApply;
     caretPositionToApply = -1;
-    return openTextWindow(path, selection, searchText) != nullptr;
+    TTextViewWindow* window = openTextWindow(path, selection, searchText, record);
+    if (window && record)
+        desktop_->windowOpened(window);
+    return window != nullptr;
 }
 
 bool TOrganizerFrame::openShellDocument(const std::string& path) {
@@ -133,7 +165,7 @@ bool TOrganizerFrame::openShellDocument(const std::string& path) {
 }
 
 bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::string& base) {
-    if (target.empty() || target.size() >= jumpTargetLimit) {
+    if (target.empty() || characterCount(target) >= jumpTargetLimit) {
         errorBox("%s", loadText(textInvalidJump));
         return false;
     }
@@ -145,7 +177,7 @@ bool TOrganizerFrame::openJumpTarget(const std::string& target, const std::strin
     // current one.
     if (!file.empty() && file[0] != '/' && !isUrl(file) && !base.empty() && !enterDirectoryOf(base))
         return false;
-    if (isUrl(file) || resolvePath(file))
+    if (isUrl(file) || resolvePath(file) || resolveWithSlashes(file))
         return openDocument(file, topic, 0, true);
     errorBox("%s", loadText(textJumpFileMissing));
     return false;
@@ -164,11 +196,11 @@ CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
     case DdeCommand::Kind::openFile:
         openDocument(command.argument, {}, 0, false);
         return CommandReply::acknowledged;
-    case DdeCommand::Kind::openTopic:
-        if (command.caret != -1)
-            caretPositionToApply = std::int16_t(command.caret);
+    case DdeCommand::Kind::openTopic: {
+        const CaretForOneRequest caret(command.caret);
         openJumpTarget(command.argument, {});
         return CommandReply::acknowledged;
+    }
     default:
         return CommandReply::notProcessed;
     }
@@ -176,16 +208,23 @@ CommandReply TOrganizerFrame::executeDdeCommand(const std::string& text) {
 
 void TOrganizerFrame::processCommandLine() {
     int caret = -1;
-    std::string target = takeCaretPrefix(commandLine_, &caret);
-    if (caret != -1)
-        caretPositionToApply = std::int16_t(caret);
-    target = target.substr(0, maxPathLength);
+    std::string target(characterPrefix(takeCaretPrefix(commandLine_, &caret), maxPathLength));
     std::string file = target.substr(0, target.find("::"));
-    if (!resolvePath(file)) {
+    // A relative name is the start directory's, wherever opening a document (the
+    // introduction) has moved the current one since. An address goes to the desktop.
+    const bool url = isUrl(file);
+    if (!url && !file.empty() && !beginsWithDrive(file) && !startDirectory_.empty())
+        file = startDirectory_ + "/" + file;
+    if (!url && !resolvePath(file)) {
         errorBox(loadText(textCannotOpen), "", target.c_str());
         return;
     }
-    openJumpTarget(target, {});
+    const std::size_t colons = target.find("::");
+    target = commandLineTarget(file + (colons == std::string::npos ? "" : target.substr(colons)));
+    {
+        const CaretForOneRequest request(caret);
+        openJumpTarget(target, {});
+    }
     flushAllMessages();
     const int entries = desktopHooks().restoredEntryCount ? desktopHooks().restoredEntryCount() : 0;
     const bool onlyOpenFile =
@@ -198,50 +237,87 @@ void TOrganizerFrame::processCommandLine() {
 }
 
 TFolderWindow* TOrganizerFrame::folderWindowFor(const std::string& path) const {
-    void* window = openFolders().find(path);
+    void* window = openFolders().findFile(path);
     for (TMdiChild* child : childrenOfKind(folderWindowKind))
         if (child == static_cast<TMdiChild*>(static_cast<TFolderWindow*>(window)))
             return static_cast<TFolderWindow*>(child);
     return nullptr;
 }
 
+TTextViewWindow* TOrganizerFrame::textWindowFor(const std::string& path) const {
+    for (TMdiChild* child : childrenOfKind(textWindowKind)) {
+        auto* window = static_cast<TTextViewWindow*>(child);
+        if (!window->fileName().isEmpty() && sameFile(window->fileName().toStdString(), path))
+            return window;
+    }
+    return nullptr;
+}
+
 std::string TOrganizerFrame::makeWorkingDirectory() {
-    if (!ensureTempRoot())
-        return {};
-    std::string name = tempRoot_ + "/NTWORKXXXXXX";
-    if (makeUniqueName(name, UniqueNameKind::directory))
+    const bool rootMade = ensureTempRoot();
+    std::string name = (rootMade ? tempRoot_ : failedTempRoot_) + "/NTWORKXXXXXX";
+    if (rootMade && makeUniqueName(name, UniqueNameKind::directory))
         return name;
     errorBox(loadText(textCannotCreateTemporary), name.c_str());
     close();
     return {};
 }
 
+namespace {
+
+// A restored window's place and size from its desktop record.
+void placeRestoredWindow(TMdiChild* child, const TDskFile& record) {
+    QMdiSubWindow* window = child->subWindow();
+    if (window && !window->isMaximized() && record.width > 0 && record.height > 0)
+        window->setGeometry(record.x, record.y, record.width, record.height);
+}
+
+QPoint recordedIconPosition(const TDskFile& record) {
+    return QPoint(record.iconX, record.iconY);
+}
+
+} // namespace
+
 TFolderWindow* TOrganizerFrame::createFolderWindow(const std::string& path,
-                                                   const std::string& topic, int value) {
+                                                   const std::string& topic, int value,
+                                                   const TDskFile* record) {
     const std::string directory = makeWorkingDirectory();
     if (directory.empty())
         return nullptr;
     auto* window = new TFolderWindow(nullptr, path, directory);
     if (!topic.empty())
         window->setPendingTopic(topic, value);
+    if (record && record->minimized != 0)
+        window->setMinimizeWhenOpened(recordedIconPosition(*record));
     prepareChild(window);
     createChild();
+    if (record)
+        placeRestoredWindow(window, *record);
     return window;
 }
 
 TTextViewWindow* TOrganizerFrame::openTextWindow(const std::string& path, int selection,
-                                                 const std::string& searchText) {
+                                                 const std::string& searchText,
+                                                 const TDskFile* record) {
     const GeneralOptions& options = generalOptions();
-    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), options.wordWrap != 0,
-                                       options.autoIndent != 0);
+    const bool wordWrap = record ? record->wordWrap != 0 : options.wordWrap != 0;
+    const bool autoIndent = record ? record->autoIndent != 0 : options.autoIndent != 0;
+    auto* window = new TTextViewWindow(nullptr, QString::fromStdString(path), wordWrap, autoIndent);
+    if (record)
+        window->setInitialSelection(record->selectionStart, record->selectionEnd);
     if (selection != -1)
         window->setInitialSelection(selection, selection);
     if (!searchText.empty())
         window->setPendingFindText(QString::fromStdString(searchText));
     prepareChild(window);
     createChild();
-    if (window->setupWindow())
+    if (record)
+        placeRestoredWindow(window, *record);
+    if (window->setupWindow()) {
+        if (record && record->minimized != 0)
+            minimizeWindowAt(window->subWindow(), recordedIconPosition(*record));
         return window;
+    }
     // A window whose file could not be loaded goes without a word (its message is shown).
     if (QMdiSubWindow* sub = window->subWindow()) {
         window->shutDown();

@@ -14,9 +14,11 @@
 
 namespace tarn {
 
+class TFrameDesktop;
 class THelpViewer;
 class TFolderWindow;
 class TTextViewWindow;
+struct TDskFile;
 class TTarnMenu;
 
 // The frame's caption, and the name under which the running instance is found.
@@ -104,6 +106,9 @@ public:
 
     // Reads the program state file; its frame values land in savedFrameState().
     bool loadProgramState();
+    // The program-wide desktop: the state file, the records of the windows to restore
+    // and of those that closed with the program.
+    TFrameDesktop& desktop() { return *desktop_; }
     const SavedFrameState& savedFrameState() const { return savedFrame; }
 
     // The DDE service: brings the folder files' registration up to date (the store and
@@ -218,15 +223,19 @@ private:
     void offerRecovery();
     bool ensureTempRoot();
     std::string makeWorkingDirectory();
-    TFolderWindow* createFolderWindow(const std::string& path, const std::string& topic, int value);
+    TFolderWindow* createFolderWindow(const std::string& path, const std::string& topic, int value,
+                                      const TDskFile* record = nullptr);
     // A new text window for the file (empty: untitled) with its initial selection and
     // pending search; null when it could not be made or loaded.
     TTextViewWindow* openTextWindow(const std::string& path, int selection = -1,
-                                    const std::string& searchText = {});
+                                    const std::string& searchText = {},
+                                    const TDskFile* record = nullptr);
     std::string chooseFile(const char* resource, const std::string& title, const std::string& name,
                            const std::string& filters, const std::string& extension, unsigned flags,
                            const std::string& requiredExtension = {});
+    // The window already showing the file (compared by sameFile), or null.
     TFolderWindow* folderWindowFor(const std::string& path) const;
+    TTextViewWindow* textWindowFor(const std::string& path) const;
     bool openShellDocument(const std::string& path);
     void applyKeepOnTop();
     void minimizeAllTopics();
@@ -246,6 +255,7 @@ private:
         TOrganizerFrame& frame_;
     };
 
+    std::unique_ptr<TFrameDesktop> desktop_;
     InstanceServer* instanceServer = nullptr;
     std::unique_ptr<TTarnMenu> tarnMenu_;
     TJumpChain jumps;
@@ -253,6 +263,10 @@ private:
     std::string commandLine_;
     SavedFrameState savedFrame;
     std::string tempRoot_;
+    // The directory the program started in (useWorkTempDir's place for the temporary
+    // root), and the root that could not be made last, for text 3.
+    std::string startDirectory_;
+    std::string failedTempRoot_;
     TRecentFiles recent;
     QFont textFont;
     QFont topicFont;

@@ -2,6 +2,7 @@
 
 #include "app/more_windows_dialog.h"
 #include "mdi/kind_menus.h"
+#include "mdi/window_placement.h"
 #include "resources/command_table.h"
 
 #include <QAction>
@@ -153,6 +154,19 @@ void TOrganizerFrameBase::useAccelerators(const AcceleratorResource* table) {
         for (QShortcut* key : it.value())
             key->setEnabled(it.key() == table);
     currentTable = table;
+    showKeysInMenus();
+}
+
+void TOrganizerFrameBase::showKeysInMenus() {
+    // Menus draw what follows a tab right-aligned as the item's key; it only shows the
+    // key, which the table's shortcuts carry out.
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        QString text = it.value()->text().section(u'\t', 0, 0);
+        if (currentTable)
+            if (std::optional<QKeyCombination> key = displayedKey(*currentTable, it.key()))
+                text += u'\t' + QKeySequence(*key).toString(QKeySequence::NativeText);
+        it.value()->setText(text);
+    }
 }
 
 std::string_view TOrganizerFrameBase::currentAccelerators() const {
@@ -190,7 +204,7 @@ void TOrganizerFrameBase::fillWindowList(QMenu* windowPopup) {
         if (number == 0)
             windowPopup->addSeparator()->setProperty(windowListProperty, true);
         ++number;
-        QString title = window->windowTitle();
+        QString title = titleShown(window);
         title.replace(u'&', QStringLiteral("&&"));
         QAction* item = windowPopup->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         item->setProperty(windowListProperty, true);
@@ -208,7 +222,7 @@ void TOrganizerFrameBase::chooseFromAllWindows() {
     const QList<QMdiSubWindow*> windows = client->subWindowList(QMdiArea::CreationOrder);
     QStringList titles;
     for (QMdiSubWindow* window : windows)
-        titles << window->windowTitle();
+        titles << titleShown(window);
     const int chosen = runMoreWindowsDialog(titles);
     if (chosen >= 0 && chosen < windows.size())
         activateChild(mdiChildOf(windows[chosen]));
@@ -272,6 +286,7 @@ TMdiChild* TOrganizerFrameBase::createChild() {
     QWidget* widget = child->childWidget();
     QMdiSubWindow* window = client->addSubWindow(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    trackWindowPlacement(window);
     // The child's system menu keeps its items but not their keys: here Close carries
     // Ctrl+W, which is Word Wrap in the editors; the frame gives Ctrl+F4 its meaning.
     if (QMenu* systemMenu = window->systemMenu())
@@ -321,7 +336,7 @@ bool TOrganizerFrameBase::closeAllOfKind(int kind) {
 TMdiChild* TOrganizerFrameBase::findChildByTitle(const QString& title, int kind) const {
     const QString wanted = title.left(255);
     for (TMdiChild* child : childrenOfKind(kind))
-        if (child->childWidget()->windowTitle().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (titleShown(child->childWidget(), false) == wanted)
             return child;
     return nullptr;
 }

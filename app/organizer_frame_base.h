@@ -49,7 +49,8 @@ public:
     TMdiChild* currentChild() const;
     // Every matching child is asked; when all agree all are closed, else none.
     bool closeAllOfKind(int kind);
-    // The first child of the kind whose title equals title without regard to case.
+    // The first child of the kind whose title equals title (with case: titles of file
+    // windows are paths, and this file system tells "a" from "A").
     TMdiChild* findChildByTitle(const QString& title, int kind) const;
     // Restores, activates and focuses that child; false when there is none.
     bool activateChildByTitle(const QString& title, int kind);
@@ -108,6 +109,8 @@ private:
     void installMenu(int kind, const QList<QMenu*>& popups, QMenu* windowPopup,
                      const MenuResource* resource, const AcceleratorResource* accelerators);
     void useAccelerators(const AcceleratorResource* table);
+    // Every command's menu item names its key of the table in force.
+    void showKeysInMenus();
     void updateMenuState(QMenu* menu);
     void fillWindowList(QMenu* windowPopup);
     // Activates the child the user picks from the list of all of them.

@@ -5,6 +5,7 @@
 #include "editors/find_replace_dialog.h"
 #include "folderwin/jumps_to_topic_dialog.h"
 #include "folderwin/select_topic_dialog.h"
+#include "folderwin/transfer_dialogs.h"
 #include "qtservices/file_dialog.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
@@ -18,6 +19,7 @@ void installQtDialogService() {
         registerEditorDialogs();
         registerFileDialogs();
         registerTopicListDialogs();
+        registerTransferDialogs();
         registerJumpsToTopicDialog();
         registerRecoveryDialog();
         registerMoreWindowsDialog();

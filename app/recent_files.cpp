@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::size_t maxLabelLength = 40;
 
+// One file has one entry, however its path was written (case counts, as on this system).
+bool names(const TMemoFile& entry, const std::string& path) {
+    return entry.path == path || sameFile(entry.path, path);
+}
+
 TMemoFile makeEntry(const std::string& path, const std::string& label) {
     TMemoFile entry{path, label.substr(0, maxLabelLength), {}};
     if (!toLongPath(path, entry.longPath, true) || entry.longPath.empty())
@@ -27,14 +32,13 @@ void TRecentFiles::add(const std::string& path, const std::string& label) {
 
 void TRecentFiles::append(const std::string& path, const std::string& label) {
     const bool listed = std::any_of(entries_.begin(), entries_.end(),
-                                    [&](const TMemoFile& entry) { return entry.path == path; });
+                                    [&](const TMemoFile& entry) { return names(entry, path); });
     if (!listed && entries_.size() < maxEntries)
         entries_.push_back(makeEntry(path, label));
 }
 
 void TRecentFiles::remove(const std::string& path) {
-    // Paths are case-sensitive on this system: equal paths name the same file.
-    std::erase_if(entries_, [&](const TMemoFile& entry) { return entry.path == path; });
+    std::erase_if(entries_, [&](const TMemoFile& entry) { return names(entry, path); });
 }
 
 std::string TRecentFiles::menuText(std::size_t index) const {

@@ -19,11 +19,11 @@ public:
     static constexpr std::size_t maxEntries = 25;
     static constexpr std::size_t menuEntries = 8;
 
-    // Puts the file at the head (an entry with the same path moves there); the oldest
-    // entry goes when more than 25 remain.
+    // Puts the file at the head (an entry for the same file, however its path is written,
+    // moves there); the oldest entry goes when more than 25 remain.
     void add(const std::string& path, const std::string& label);
-    // Appends at the tail (reading the state file): a path already listed is skipped, and
-    // nothing is added once 25 are listed.
+    // Appends at the tail (reading the state file): a file already listed is skipped, and
+    // nothing is added once 25 are listed. remove takes every entry for the file.
     void append(const std::string& path, const std::string& label);
     void remove(const std::string& path);
     const std::deque<TMemoFile>& entries() const { return entries_; }

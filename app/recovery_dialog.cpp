@@ -2,6 +2,7 @@
 
 #include "core/ansi_text.h"
 #include "core/messages.h"
+#include "folder/recovery_record_keeper.h"
 #include "platform/dialog_service.h"
 #include "qtservices/qt_dialog_service.h"
 
@@ -20,10 +21,13 @@ namespace {
 
 constexpr const char* dialogTitle = "Recover Unsaved Topics";
 constexpr const char* introduction =
-    "TarnFolders ended without closing these folders. Topic texts that had not been saved "
-    "with their folder survived.\n\nRecover puts the texts of the checked folders back "
-    "into their topics as unsaved changes; save the folder to keep them. Discard deletes "
-    "them. Later asks again at the next start.";
+    "TarnFolders ended without closing these folders and files. Topic texts that had not "
+    "been saved with their folder, and texts typed in editors, survived.\n\nRecover puts "
+    "the checked texts back into their topics and editors as unsaved changes; save them to "
+    "keep them. Discard deletes them. Later asks again at the next start.";
+constexpr const char* keptDirectory =
+    "Some texts of %s could not be put back. They are kept in %s and offered again at the "
+    "next start.";
 
 std::string option(const DialogRequest& request, int id) {
     auto found = request.fields.find(id);
@@ -159,17 +163,35 @@ void offerRecoveryAtStart(const RecoveryCallbacks& callbacks, const std::string&
             discardRecovery(offer);
             continue;
         }
-        if (!offer.recoverable() || !callbacks.openFolder)
-            continue;
-        TFolderDocument* folder =
-            callbacks.openFolder(offer.folderGone ? std::string() : offer.folderPath);
-        if (!folder)
-            continue;
-        const int failures = applyRecovery(*folder, offer);
-        if (callbacks.recovered)
-            callbacks.recovered(*folder);
+        int failures = 0;
+        if (offer.textFiles) {
+            failures = applyTextFileRecovery(offer, callbacks.restoreTextFile);
+        } else if (offer.recoverable() && callbacks.openFolder) {
+            TFolderDocument* folder =
+                callbacks.openFolder(offer.folderGone ? std::string() : offer.folderPath);
+            if (!folder)
+                continue;
+            JournalRestorer restore;
+            if (callbacks.restoreTopicEditor)
+                restore = [&](const SurvivingText& text, const std::string& name,
+                              const std::string& utf8Text) {
+                    // The list shows the topics put back before an editor opens on one.
+                    if (callbacks.recovered)
+                        callbacks.recovered(*folder);
+                    return callbacks.restoreTopicEditor(*folder, text, name, utf8Text);
+                };
+            failures = applyRecovery(*folder, offer, restore);
+            if (callbacks.recovered)
+                callbacks.recovered(*folder);
+        }
+        // The texts put back into editors are journaled in this run before the old
+        // directory goes.
+        waitForJournalWrites();
         if (failures == 0 && offer.whollyRecoverable())
             discardRecovery(offer);
+        else if (offer.recoverable())
+            warningBox(keptDirectory, recoveryFolderLabel(offer).c_str(),
+                       escapeControlCharacters(offer.directory).c_str());
     }
 }
 

@@ -51,6 +51,12 @@ struct RecoveryCallbacks {
     std::function<TFolderDocument*(const std::string& folderPath)> openFolder;
     // The recovered texts are in the document: its window shows its topics again.
     std::function<void(TFolderDocument&)> recovered;
+    // An editor's unsaved text goes back into the topic's editor, opened for it.
+    std::function<bool(TFolderDocument&, const SurvivingText&, const std::string& topicName,
+                       const std::string& utf8Text)>
+        restoreTopicEditor;
+    // A text file editor's unsaved text goes back into an editor of its file.
+    JournalRestorer restoreTextFile;
 };
 
 // The start-up's offer: finds the working directories that a program which has ended
@@ -58,7 +64,9 @@ struct RecoveryCallbacks {
 // dialog once. Recover puts each checked folder's texts into its folder window as unsaved
 // changes (a folder file that is gone: into a new untitled folder) and removes the
 // directory once everything it held is back; Discard removes the checked directories;
-// Later, and whatever is not checked or could not be recovered, stays for the next start.
+// Later, and whatever is not checked or could not be recovered, stays for the next start
+// (a message names the directory kept). Editors' unsaved texts come back in their
+// editors, with their selections, still unsaved.
 void offerRecoveryAtStart(const RecoveryCallbacks& callbacks, const std::string& tempRoot);
 
 } // namespace tarn

@@ -122,11 +122,12 @@ bool registeredForEveryUser(const std::string& dataDirectory) {
 } // namespace
 
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory) {
-    if (readFlag(keyDontGrabTRNExtension))
-        return true;
     // A copy in the user's home would outlive the system's one when the package is removed.
     if (registeredForEveryUser(dataDirectory))
         return true;
+    // DontGrabTRNExtension leaves the ".trn" association alone: the entry then names no
+    // file type, and the type of *.trn files is not defined here.
+    const bool grabExtension = !readFlag(keyDontGrabTRNExtension);
     const QString shipped = QString::fromStdString(dataDirectory) + QStringLiteral("desktop/");
     QFile entryFile(shipped + QStringLiteral("tarnfolders.desktop"));
     QFile mimeFile(shipped + QStringLiteral("tarnfolders-folder.xml"));
@@ -134,7 +135,7 @@ bool installDesktopEntry(const std::string& programPath, const std::string& data
         return false;
     QByteArray entry;
     for (const QByteArray& line : entryFile.readAll().split('\n')) {
-        if (line.isEmpty())
+        if (line.isEmpty() || (!grabExtension && line.startsWith("MimeType=")))
             continue;
         entry += line.startsWith("Exec=")
                      ? "Exec=" + QByteArray::fromStdString(desktopExecLine(programPath))
@@ -143,7 +144,8 @@ bool installDesktopEntry(const std::string& programPath, const std::string& data
     }
     const QString data = userDataDirectory();
     bool mimeChanged = false, entryChanged = false, iconChanged = false;
-    bool ok = writeIfDifferent(data + QStringLiteral("/mime/packages/tarnfolders-folder.xml"),
+    bool ok = !grabExtension ||
+              writeIfDifferent(data + QStringLiteral("/mime/packages/tarnfolders-folder.xml"),
                                mimeFile.readAll(), &mimeChanged);
     ok = writeIfDifferent(data + QStringLiteral("/applications/tarnfolders.desktop"), entry,
                           &entryChanged) &&

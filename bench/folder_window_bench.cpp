@@ -4,11 +4,15 @@
 //   memory of the window and its list beyond the open document                  <= 2 MB
 //   moving a block of 100 selected topics to the end, and deleting them,
 //   each against the window's opening                                           <  1.0
+//   Find for a text in no topic, through every name and text, against Select
+//   Topics Containing Text for the same text                                    <= 2.0
 
 #include "bench/bench_folder.h"
 #include "folder/folder_document.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_list_box.h"
+#include "editors/logic/search_dialog_fields.h"
+#include "platform/dialog_service.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -88,6 +92,34 @@ void BM_DeleteHundred(benchmark::State& state) {
     }
 }
 
+// Answers the search dialog with a text that no topic holds (names and texts searched,
+// from the first topic) and every message box with OK.
+class AbsentTextDialogs : public tarn::DialogService {
+public:
+    tarn::DialogResult run(const tarn::DialogRequest& request) override {
+        tarn::DialogResult result;
+        result.endCode = 1;
+        result.fields = request.fields;
+        result.fields[tarn::findTextControl] = "Absent Needle";
+        result.fields[tarn::folderSearchContentsControl] = "1";
+        result.fields[tarn::folderStartAtFirstControl] = "1";
+        messages += request.resource == "INFOMSG";
+        return result;
+    }
+    int messages = 0; // the walk's end is told in one
+};
+
+void BM_Search(benchmark::State& state, int command) {
+    AbsentTextDialogs dialogs;
+    tarn::DialogService* previous = tarn::setDialogService(&dialogs);
+    auto window = openWindow();
+    for (auto _ : state)
+        window->searchCommand(command);
+    if (command == tarn::foldercmd::find && dialogs.messages != int(state.iterations()))
+        state.SkipWithError("the walk did not reach the end");
+    tarn::setDialogService(previous);
+}
+
 // Heap taken by the open document alone and by the window with it.
 std::pair<double, double> megabytesOpen() {
     constexpr double megabyte = 1024.0 * 1024.0;
@@ -123,6 +155,10 @@ int main(int argc, char** argv) {
     tarn::bench::registerTimed("open_window", BM_OpenWindow);
     tarn::bench::registerTimed("move_hundred_to_end", BM_MoveHundredToEnd);
     tarn::bench::registerTimed("delete_hundred", BM_DeleteHundred);
+    tarn::bench::registerTimed("select_containing", benchmark::kMillisecond, BM_Search,
+                               tarn::foldercmd::selectContaining);
+    tarn::bench::registerTimed("find_absent", benchmark::kMillisecond, BM_Search,
+                               tarn::foldercmd::find);
     tarn::bench::RatioReporter reporter;
     tarn::bench::runBenchmarks(&argc, argv, reporter);
 
@@ -133,6 +169,8 @@ int main(int argc, char** argv) {
                 reporter.ratio("move_hundred_to_end", "open_window"));
     std::printf("delete 100 / open window:      %.2f (target < 1.0)\n",
                 reporter.ratio("delete_hundred", "open_window"));
+    std::printf("find / select containing:      %.2f (target <= 2.0)\n",
+                reporter.ratio("find_absent", "select_containing"));
     std::printf("memory: document %.2f MB, window with document %.2f MB, window and list %.2f MB "
                 "(target <= 2 MB)\n",
                 document, window, window - document);

@@ -56,6 +56,17 @@ std::string folderPath(const std::string& argument) {
 
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {
     auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
+    // A folder that another process holds open (the program's folder window, or a tarn
+    // that is writing it) is read as last saved; writers are still refused.
+    if (access == FileAccess::readOnly) {
+        LockedFile probe;
+        if (probe.open(folder->fileName(), FileAccess::readOnly) ==
+            FileOpenResult::sharingViolation) {
+            complain("'" + folder->fileName() +
+                     "' is open in another program; reading it as last saved");
+            access = FileAccess::readSnapshot;
+        }
+    }
     if (!folder->openFolderDocument(access))
         return nullptr;
     return folder;

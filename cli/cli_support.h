@@ -20,6 +20,15 @@ struct Arguments {
     bool caseSensitive = false;         // grep --case
     bool namesOnly = false;             // grep --names-only
     bool list = false;                  // recover --list
+    // import and export
+    std::optional<std::string> delimiter;   // --delimiter TEXT
+    std::optional<std::string> breakColumn; // export --break COLUMN
+    bool join = false;                      // import --join
+    bool append = false;                    // import --append
+    bool whole = false;                     // import --whole
+    bool noNames = false;                   // export --no-names
+    bool blankLines = false;                // export --blank-lines
+    bool dashes = false;                    // export --dashes
     bool withJumps = false;             // rename --with-jumps
 };
 
@@ -83,6 +92,10 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runDesktop(const Arguments& args);
+int runState(const Arguments& args);
+int runImport(const Arguments& args);
+int runExport(const Arguments& args);
 int runMenu(const Arguments& args);
 
 } // namespace tarn::cli

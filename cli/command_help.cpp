@@ -42,11 +42,21 @@ std::string commandHelp(std::string_view usage, std::string_view command) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!beginsEntry(lines[i]) || nameOf(synopsisOf(lines[i])) != command)
             continue;
-        synopses += "usage: tarn [--yes] ";
-        synopses += synopsisOf(lines[i]);
-        synopses += '\n';
+        std::string synopsis(synopsisOf(lines[i]));
+        // A synopsis too long for its line goes on in bracketed options below it.
+        const bool described = lines[i].size() > synopsis.size() + 2;
         entries += lines[i];
         entries += '\n';
+        while (!described && i + 1 < lines.size() && continuesEntry(lines[i + 1]) &&
+               lines[i + 1].find_first_not_of(' ') != std::string_view::npos &&
+               lines[i + 1][lines[i + 1].find_first_not_of(' ')] == '[') {
+            const std::string_view more = lines[++i];
+            synopsis += ' ';
+            synopsis += more.substr(more.find_first_not_of(' '));
+            entries += more;
+            entries += '\n';
+        }
+        synopses += "usage: tarn [--yes] " + synopsis + '\n';
         while (i + 1 < lines.size() && continuesEntry(lines[i + 1])) {
             entries += lines[++i];
             entries += '\n';

@@ -48,18 +48,21 @@ bool foldedEqual(const unsigned char* at, const unsigned char* what, std::size_t
 // Horspool. Each returns the first match or npos, and sets *next to the first position
 // it did not look at.
 #ifdef __SSE2__
-// One block of positions for each vector width: load, compare bytes, mask of lanes.
+// One block of positions for each vector width: load, compare bytes, mask of lanes. The
+// vectors travel by reference, never by value, so that a function not built for AVX2
+// may hold them without changing the calling convention (clang refuses vector arguments
+// and results across such a call).
 struct Sse2Lanes {
     using Vector = __m128i;
     static constexpr std::size_t width = 16;
-    static Vector broadcast(unsigned char c) { return _mm_set1_epi8(char(c)); }
-    static Vector load(const unsigned char* at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    static void broadcast(Vector& out, unsigned char c) { out = _mm_set1_epi8(char(c)); }
+    static void load(Vector& out, const unsigned char* at) {
+        out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
-    static Vector equalEither(Vector v, Vector a, Vector b) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+    static void equalEither(Vector& out, const Vector& v, const Vector& a, const Vector& b) {
+        out = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
     }
-    static unsigned bothMask(Vector a, Vector b) {
+    static unsigned bothMask(const Vector& a, const Vector& b) {
         return unsigned(_mm_movemask_epi8(_mm_and_si128(a, b)));
     }
 };
@@ -67,38 +70,42 @@ struct Sse2Lanes {
 struct Avx2Lanes {
     using Vector = __m256i;
     static constexpr std::size_t width = 32;
-    [[gnu::target("avx2")]] static Vector broadcast(unsigned char c) {
-        return _mm256_set1_epi8(char(c));
+    [[gnu::target("avx2")]] static void broadcast(Vector& out, unsigned char c) {
+        out = _mm256_set1_epi8(char(c));
     }
-    [[gnu::target("avx2")]] static Vector load(const unsigned char* at) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    [[gnu::target("avx2")]] static void load(Vector& out, const unsigned char* at) {
+        out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     }
-    [[gnu::target("avx2")]] static Vector equalEither(Vector v, Vector a, Vector b) {
-        return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+    [[gnu::target("avx2")]] static void equalEither(Vector& out, const Vector& v, const Vector& a,
+                                                    const Vector& b) {
+        out = _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
     }
-    [[gnu::target("avx2")]] static unsigned bothMask(Vector a, Vector b) {
+    [[gnu::target("avx2")]] static unsigned bothMask(const Vector& a, const Vector& b) {
         return unsigned(_mm256_movemask_epi8(_mm256_and_si256(a, b)));
     }
 };
 
-// Always inlined into a function built for the lanes' instruction set, so the vector
-// values never cross a call (the warning about their calling convention does not apply).
+// Always inlined into a function built for the lanes' instruction set.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 template <typename Lanes, bool folded>
 [[gnu::always_inline]] inline std::size_t findInBlocks(const unsigned char* text, std::size_t n,
                                                        const unsigned char* what, std::size_t m,
                                                        std::size_t* next) {
+    using Vector = typename Lanes::Vector;
     const std::size_t lastAt = m - 1;
-    const auto first = Lanes::broadcast(what[0]);
-    const auto firstOther = Lanes::broadcast(folded ? ansiUpperChar(what[0]) : what[0]);
-    const auto last = Lanes::broadcast(what[lastAt]);
-    const auto lastOther = Lanes::broadcast(folded ? ansiUpperChar(what[lastAt]) : what[lastAt]);
+    Vector first, firstOther, last, lastOther, block, firstEqual, lastEqual;
+    Lanes::broadcast(first, what[0]);
+    Lanes::broadcast(firstOther, folded ? ansiUpperChar(what[0]) : what[0]);
+    Lanes::broadcast(last, what[lastAt]);
+    Lanes::broadcast(lastOther, folded ? ansiUpperChar(what[lastAt]) : what[lastAt]);
     const std::size_t middle = m > 2 ? m - 2 : 0;
     std::size_t i = 0;
     for (; i + lastAt + Lanes::width <= n; i += Lanes::width) {
-        const auto firstEqual = Lanes::equalEither(Lanes::load(text + i), first, firstOther);
-        const auto lastEqual = Lanes::equalEither(Lanes::load(text + i + lastAt), last, lastOther);
+        Lanes::load(block, text + i);
+        Lanes::equalEither(firstEqual, block, first, firstOther);
+        Lanes::load(block, text + i + lastAt);
+        Lanes::equalEither(lastEqual, block, last, lastOther);
         for (unsigned mask = Lanes::bothMask(firstEqual, lastEqual); mask != 0; mask &= mask - 1) {
             const std::size_t at = i + std::size_t(__builtin_ctz(mask));
             if (folded ? foldedEqual(text + at + 1, what + 1, middle)

@@ -104,6 +104,20 @@ bool fitsAnsi(std::string_view utf8) {
     return true;
 }
 
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++count)
+        nextCodePoint(utf8, i);
+    return count;
+}
+
+std::string_view characterPrefix(std::string_view utf8, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < characters && end < utf8.size(); ++n)
+        nextCodePoint(utf8, end);
+    return utf8.substr(0, end);
+}
+
 bool isValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();)
         if (nextCodePoint(bytes, i) < 0)

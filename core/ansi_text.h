@@ -17,6 +17,12 @@ std::string utf8ToAnsi(std::string_view utf8, int* lost = nullptr);
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool fitsAnsi(std::string_view utf8);
 
+// Limits count characters, never bytes: the number of characters of UTF-8 text (a
+// malformed sequence counts as one), which is also its length in Windows-1252; and its
+// first `characters` characters, never cut inside one.
+std::size_t characterCount(std::string_view utf8);
+std::string_view characterPrefix(std::string_view utf8, std::size_t characters);
+
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 

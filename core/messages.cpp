@@ -41,13 +41,14 @@ std::string withEditLineEnds(const char* body) {
     return converted;
 }
 
-int showBox(const char* title, int kind, const char* format, std::va_list args) {
+int showBox(const char* title, int kind, const char* format, std::va_list args,
+            int defaultButton = 0) {
     // The body gets a buffer of its own: callers pass texts held in smallWorkBuffer (text
     // settings) as arguments, and formatting over them would garble the message.
     char body[smallWorkBufferSize];
     formatInto(body, sizeof body, format ? format : "", args);
     const std::string shown = withEditLineEnds(body);
-    const int code = runMessageDialog(shown.c_str(), title, kind);
+    const int code = runMessageDialog(shown.c_str(), title, kind, defaultButton);
     flushPaintMessages();
     return code;
 }
@@ -96,11 +97,21 @@ int askYesNoCancel(const char* title, const char* format, ...) {
     return code == answerYes || code == answerNo ? code : answerCancel;
 }
 
-int runMessageDialog(const char* body, const char* title, int kind) {
+int askYesNoCancelWithDefault(int defaultAnswer, const char* title, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const int code = showBox(title, questionMessageKind, format, args, defaultAnswer);
+    va_end(args);
+    return code == answerYes || code == answerNo ? code : answerCancel;
+}
+
+int runMessageDialog(const char* body, const char* title, int kind, int defaultButton) {
     DialogRequest request;
     request.resource = resourceOfKind(kind);
     request.title = title ? title : "";
     request.fields[messageBodyId] = body ? body : "";
+    if (defaultButton != 0)
+        request.fields[messageDefaultButtonField] = std::to_string(defaultButton);
     request.requestedTop = nextMessageTop;
     nextMessageTop = -1;
     DialogService* service = dialogService();

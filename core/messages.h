@@ -44,8 +44,13 @@ void infoBox(const char* title, const char* format, ...) __attribute__((format(p
 int askYesNoCancel(const char* title, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// askYesNoCancel whose default button is defaultAnswer (6 Yes or 7 No) instead of Yes.
+int askYesNoCancelWithDefault(int defaultAnswer, const char* title, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // Shows body and title in the dialog of the kind (0 error and warning, 1 information,
-// 2 question) through the dialog service; 2 when no dialog can be shown.
-int runMessageDialog(const char* body, const char* title, int kind);
+// 2 question) through the dialog service; 2 when no dialog can be shown. defaultButton:
+// the id of the button that is the default instead of the resource's (0: the resource's).
+int runMessageDialog(const char* body, const char* title, int kind, int defaultButton = 0);
 
 } // namespace tarn

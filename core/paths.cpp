@@ -130,15 +130,46 @@ bool toShortPathRelative(std::string& path) {
 bool resolvePath(std::string& path) {
     if (path.empty() || !toShortPathRelative(path))
         return false;
+    std::string normal = normalisedPath(path);
+    if (normal.empty())
+        return false;
+    path = normal;
+    return true;
+}
+
+std::string normalisedPath(const std::string& path) {
+    if (path.empty())
+        return {};
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(path, error);
     if (error)
-        return false;
+        return {};
     std::string normal = full.lexically_normal().string();
     if (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
-    path = normal;
-    return true;
+    // After a symbolic link to a directory, ".." leads to the link target's parent, not
+    // to where the text says: when the written path and its lexical form name different
+    // files, the file's real path is the form that names the right one.
+    struct stat named {};
+    struct stat lexical {};
+    if (::stat(full.c_str(), &named) == 0 &&
+        (::stat(normal.c_str(), &lexical) != 0 || named.st_dev != lexical.st_dev ||
+         named.st_ino != lexical.st_ino)) {
+        std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
+        if (!error)
+            normal = real.string();
+    }
+    return normal;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return normalisedPath(a) == normalisedPath(b);
 }
 
 bool hasDistinctLongName(const std::string& path) {
@@ -306,18 +337,8 @@ bool fileExists(const std::string& path) {
 
 std::string shortenForDisplay(const std::string& text) {
     // Count characters, not bytes, in UTF-8 text, so a character is never cut in two.
-    std::size_t cut = 0;
-    if (isValidUtf8(text)) {
-        std::size_t characters = 0;
-        while (cut < text.size() && characters < displayLength) {
-            ++cut;
-            while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                ++cut;
-            ++characters;
-        }
-    } else {
-        cut = std::min(text.size(), displayLength);
-    }
+    const std::size_t cut = isValidUtf8(text) ? characterPrefix(text, displayLength).size()
+                                              : std::min(text.size(), displayLength);
     return cut < text.size() ? text.substr(0, cut) + "..." : text;
 }
 

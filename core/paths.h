@@ -33,6 +33,15 @@ bool toShortPathRelative(std::string& path);
 // "/" removed, without resolving links). False when the first step fails or the path is
 // empty.
 bool resolvePath(std::string& path);
+// The path made absolute (from the current directory) and normalised: ".", ".." and
+// doubled or trailing "/" removed, links kept as written (unless a ".." after a link to a
+// directory leads elsewhere than the text says: then the file's real path). This is the one form in which
+// a document's path enters the program. Empty for an empty path or when the current
+// directory cannot be read.
+std::string normalisedPath(const std::string& path);
+// True when both paths name one file: the same device and inode where both exist,
+// otherwise equal normalised paths (with case, as the file system compares names).
+bool sameFile(const std::string& a, const std::string& b);
 // True when long names are in use and the last component's long name differs from its
 // short name (never on this system).
 bool hasDistinctLongName(const std::string& path);

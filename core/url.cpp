@@ -1,7 +1,5 @@
 #include "core/url.h"
 
-#include <QFileInfo>
-#include <QString>
 #include <strings.h>
 
 namespace tarn {
@@ -12,19 +10,6 @@ bool isUrl(std::string_view text) {
             ::strncasecmp(text.data(), scheme.data(), scheme.size()) == 0)
             return true;
     return false;
-}
-
-std::optional<QUrl> desktopUrlFor(std::string_view target) {
-    const QString text = QString::fromUtf8(target.data(), qsizetype(target.size()));
-    if (isUrl(target)) {
-        // The prefix fixes the scheme; what follows must still parse.
-        const QUrl url(text, QUrl::TolerantMode);
-        return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
-    }
-    const QFileInfo file(text);
-    if (!file.isAbsolute() || !file.exists())
-        return std::nullopt;
-    return QUrl::fromLocalFile(file.absoluteFilePath());
 }
 
 } // namespace tarn

@@ -11,12 +11,15 @@
 #include "editors/logic/file_caption.h"
 #include "editors/logic/text_positions.h"
 #include "editors/logic/word_count.h"
+#include "mdi/mdi_child.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QTimer>
 #include <optional>
 
 namespace tarn {
@@ -47,13 +50,25 @@ FileEditHooks& fileEditHooks() {
 
 TFileEditWindow::TFileEditWindow(QWidget* parent, const QString& fileName,
                                  std::uint32_t maxFileSize)
-    : TEditWindow(parent), fileName_(fileName), maxFileSize_(maxFileSize) {
+    : TEditWindow(parent), fileName_(fileName), maxFileSize_(maxFileSize),
+      journalTimer_(new QTimer(this)) {
     editor()->setTextLimit(int(maxFileSize_) - 1);
+    journalTimer_->setSingleShot(true);
+    journalTimer_->setInterval(journalDelay);
+    connect(journalTimer_, &QTimer::timeout, this, &TFileEditWindow::writeJournal);
+    connect(editor()->document(), &QTextDocument::contentsChanged, this,
+            &TFileEditWindow::textChangedForJournal);
+    connect(editor()->document(), &QTextDocument::modificationChanged, this,
+            &TFileEditWindow::modificationChanged);
     if (fileEditHooks().ownAccelerators)
         installAccelerators();
 }
 
-TFileEditWindow::~TFileEditWindow() = default;
+TFileEditWindow::~TFileEditWindow() {
+    // The control goes after this part of the window: it must not call back into it.
+    disconnect(editor()->document(), nullptr, this, nullptr);
+    removeJournal();
+}
 
 QString TFileEditWindow::windowClassName() const {
     return QStringLiteral("TRFILEWIND");
@@ -84,7 +99,7 @@ void TFileEditWindow::updateCaption() {
         return;
     const QString caption =
         textFileCaption(fileName_, fileName_.isEmpty() ? QString() : displayName());
-    setWindowTitle(caption);
+    setTitleWithMarker(caption);
     emit captionChanged(caption);
 }
 
@@ -205,7 +220,7 @@ void TFileEditWindow::wordCountCommand() {
 
 void TFileEditWindow::printCommand() {
     if (fileEditHooks().printText)
-        fileEditHooks().printText(this, printTitle(windowTitle()));
+        fileEditHooks().printText(this, printTitle(titleShown(this, false)));
 }
 
 bool TFileEditWindow::searchHelpCommand() {

@@ -2,15 +2,21 @@
 
 #include "editors/edit_window.h"
 #include "editors/logic/text_file.h"
+#include "folder/recovery_record.h"
 
 #include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+
+class QTimer;
 
 namespace tarn {
 
 class TFileEditWindow;
+class TRecoveryRecordKeeper;
 
 // Command numbers of the file-backed editor window.
 namespace filecmd {
@@ -63,6 +69,7 @@ public:
 
     TFileEditWindow(QWidget* parent, const QString& fileName,
                     std::uint32_t maxFileSize = standardMaxFileSize);
+    // Deletes the journal: a window that closes has kept or given up its text.
     ~TFileEditWindow() override;
 
     // "TRFILEWIND" here; the text file editor answers "TarnView", the topic editor
@@ -121,10 +128,41 @@ public:
 
     bool rightButtonPressed(QMouseEvent* event) override;
 
+    // Journals of unsaved texts: while the text has changes that are not kept, its whole
+    // text goes to a journal in a working directory, at the latest journalDelay ms after
+    // a change and at most once in that time; the journal thread writes it, so typing
+    // never waits. Keeping the text (Save, Save As, F2) or giving it up (closing with No,
+    // Discard Changes, Undo back to the kept text) deletes the journal.
+    static constexpr int journalDelay = 1000;
+    // On by default; a benchmark measures the editor without it.
+    static void setJournaling(bool on);
+    static bool journaling();
+    // The journal's name in its directory; empty while there is none.
+    const std::string& journalName() const { return journalName_; }
+    // Queues the journal now when the text has unsaved changes (the timer's work).
+    void writeJournal();
+    // A recovered unsaved text (widget form) becomes the window's text, with its
+    // selection (CR LF positions); it counts as changed and is journaled at once.
+    void restoreUnsavedText(const QString& text, int selectionStart, int selectionEnd);
+
 signals:
     void captionChanged(const QString& caption);
 
 protected:
+    // Where the journal goes: the keeper of its directory (null: no journal) and what the
+    // text belongs to. Here the text file editors' directory and the file (or an untitled
+    // text); the topic editor names its folder's directory and its topic.
+    struct JournalTarget {
+        std::shared_ptr<TRecoveryRecordKeeper> keeper;
+        JournalSubject subject;
+    };
+    virtual JournalTarget journalTarget();
+    // Deletes the journal (the text was kept or given up).
+    void removeJournal();
+    // Sets the title with the modified marker ("[*]" and the window's modified state)
+    // while the text has unsaved changes; updateCaption's way of setting it.
+    void setTitleWithMarker(const QString& title);
+
     // Sets the window title from the file name (text file editors and this base); the
     // topic editor sets its own.
     virtual void updateCaption();
@@ -149,6 +187,8 @@ private:
     bool saveAsTopicTextFile(const QString& newName, const QString& oldName,
                              const TextFileFormat& oldFormat);
     void installAccelerators();
+    void textChangedForJournal();
+    void modificationChanged(bool modified);
 
     QString fileName_;
     mutable QString displayName_;
@@ -158,6 +198,10 @@ private:
     TextFileFormat format_ = newTextFileFormat;
     // The backup made by the save in progress; its permissions go to the new file.
     QString backupPath_;
+    QTimer* journalTimer_;
+    std::shared_ptr<TRecoveryRecordKeeper> journalKeeper_;
+    std::string journalName_;
+    JournalSubject journalSubject_;
 };
 
 } // namespace tarn

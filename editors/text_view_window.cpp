@@ -1,12 +1,15 @@
 #include "editors/text_view_window.h"
 
-#include "mdi/frame_services.h"
+#include "app/logic/dsk_file.h"
+#include "mdi/window_placement.h"
+
 #include "core/general_options.h"
 #include "editors/editor_control.h"
 #include "editors/logic/text_search.h"
 #include "jumps/html_link.h"
 #include "jumps/jump_chain.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 
 #include <QClipboard>
@@ -69,6 +72,28 @@ bool TTextViewWindow::setupWindow() {
 void TTextViewWindow::setInitialSelection(int start, int end) {
     selectionStart_ = start;
     selectionEnd_ = end;
+}
+
+bool TTextViewWindow::reportDesktopState(TDskFile& record) {
+    if (fileName().isEmpty())
+        return false;
+    QMdiSubWindow* window = subWindow();
+    const QRect rect = normalWindowRect(window);
+    const QPoint icon = iconPosition(window);
+    record.path = fileName().toStdString();
+    record.x = std::int16_t(rect.x());
+    record.y = std::int16_t(rect.y());
+    record.width = std::int16_t(rect.width());
+    record.height = std::int16_t(rect.height());
+    record.selectionStart = std::int16_t(editor()->selectionStart());
+    record.selectionEnd = std::int16_t(editor()->selectionEnd());
+    record.isFolder = 0;
+    record.minimized = window && window->isMinimized() ? 1 : 0;
+    record.iconX = std::int16_t(icon.x());
+    record.iconY = std::int16_t(icon.y());
+    record.wordWrap = wordWrap_ ? 1 : 0;
+    record.autoIndent = autoIndent() ? 1 : 0;
+    return true;
 }
 
 void TTextViewWindow::setPendingFindText(const QString& text) {

@@ -42,6 +42,9 @@ public:
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     void runCommand(int id) override;
+    // The desktop's record: file, place, minimized state and icon, selection, word wrap
+    // and auto indent; false for an untitled window.
+    bool reportDesktopState(TDskFile& record) override;
     // Save All: saves even an unchanged text; nonzero when saving failed.
     qintptr sendMessage(int message, quintptr wParam, qintptr lParam) override;
 

@@ -7,8 +7,11 @@
 #include "core/paths.h"
 #include "folder/folder_registries.h"
 #include "folder/recovery_record.h"
+#include "folder/recovery_record_keeper.h"
+#include "folder/vanished_working_files.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "platform/scripted_dialog_service.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +46,27 @@ TFolderDocument::TFolderDocument(std::string fileName) : TFolderDocument() {
 
 TFolderDocument::~TFolderDocument() {
     closeFolderDocument();
+}
+
+void TFolderDocument::setModified(bool on) {
+    if (data_.modified == on)
+        return;
+    data_.modified = on;
+    if (hooks_.modifiedChanged)
+        hooks_.modifiedChanged();
+}
+
+std::shared_ptr<TRecoveryRecordKeeper> TFolderDocument::journalKeeper() {
+    SilentDialogService quiet;
+    ScopedDialogService scoped(&quiet);
+    if (workingDirectory_.exists() ? !workingDirectory_.ensureExists()
+                                   : !workingDirectory_.create())
+        return nullptr;
+    // A directory handed to the folder (or just made) names the folder once the record
+    // has been written for it.
+    if (recordedKeeper_ != workingDirectory_.keeper().get())
+        updateRecoveryRecord();
+    return workingDirectory_.keeper();
 }
 
 std::uint16_t TFolderDocument::fileVersion() const {
@@ -104,14 +128,14 @@ bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
         return true;
     }
     beginWaitCursor();
-    bool ok = writeFolderUnder(name);
+    bool ok = restoreVanishedWorkingFiles(*this) && writeFolderUnder(name);
     endWaitCursor();
     if (!ok)
         return false;
     if (hooks_.deleteFolderDesktop)
         hooks_.deleteFolderDesktop(name);
     desktopChanged_ = false;
-    data_.modified = false;
+    setModified(false);
     // Restarts at 0 when it passes 32,000.
     data_.saveCounter = data_.saveCounter + 1 > 32000 ? 0 : std::uint16_t(data_.saveCounter + 1);
     return true;
@@ -146,9 +170,10 @@ bool TFolderDocument::saveFolderAsName(const std::string& chosen, ExistingFile e
     PathParts parts;
     std::string name =
         splitPath(chosen, parts) && parts.extension.empty() ? withExtension(chosen, "trn") : chosen;
-    if (!untitled_ && name == data_.fileName)
-        return saveFolder(name, true);
-    void* holder = openFolders().find(name);
+    // The folder's own file, however it is spelled, is saved under its own name.
+    if (!untitled_ && sameFile(name, data_.fileName))
+        return saveFolder(data_.fileName, true);
+    void* holder = openFolders().findFile(name);
     if (holder && holder != registryValue_) {
         errorBox(loadText(204), name.c_str());
         return false;
@@ -268,6 +293,18 @@ bool TFolderDocument::canCloseFolder() {
     return true;
 }
 
+bool TFolderDocument::closeTopicEditorsWithDesktop() {
+    data_.header.activeTopic.assign("");
+    desktopSavingMode_ = true;
+    const bool closed = !hooks_.closeTopicEditors || hooks_.closeTopicEditors();
+    if (closed && hooks_.storeListState)
+        hooks_.storeListState();
+    desktopSavingMode_ = false;
+    if (!closed)
+        data_.topics.resetDesktopState();
+    return closed;
+}
+
 void TFolderDocument::closeFolderDocument() {
     removeWorkingFiles(*this);
     if (registered_)
@@ -318,7 +355,7 @@ bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view t
     else
         data_.topics.insertIntoList(name,
                                     data_.topics.sortedListPosition(*data_.topics.findKey(name)));
-    data_.modified = true;
+    setModified();
     updateRecoveryRecord();
     // The dictionary told of the new count before the topic was in the list: the window
     // shows it now that it is.
@@ -352,7 +389,7 @@ bool TFolderDocument::deleteTopic(std::string_view name) {
     std::string storeName = *store;
     if (!data_.topics.removeTopic(name))
         return false;
-    data_.modified = true;
+    setModified();
     if (!storeName.empty() && storeName[0] != '~') {
         ::unlink(storeName.c_str());
         updateRecoveryRecord();
@@ -369,7 +406,7 @@ bool TFolderDocument::renameTopic(std::string_view oldName, std::string_view new
         return false;
     if (!data_.topics.renameTopic(oldName, newName))
         return false;
-    data_.modified = true;
+    setModified();
     if (!data_.topics.userOrder()) {
         int at = data_.topics.listIndexOf(newName);
         if (at >= 0) {
@@ -378,6 +415,8 @@ bool TFolderDocument::renameTopic(std::string_view oldName, std::string_view new
             data_.topics.insertIntoList(newName, data_.topics.sortedListPosition(*key));
         }
     }
+    if (workingDirectory_.exists())
+        workingDirectory_.keeper()->renameTopic(std::string(oldName), std::string(newName));
     if (!data_.topics.infoOf(newName)->textInFolderFile())
         updateRecoveryRecord();
     return true;
@@ -392,14 +431,16 @@ void TFolderDocument::updateRecoveryRecord() {
     if (!workingDirectory_.exists())
         return;
     const std::string prefix = workingDirectory_.path() + "/";
-    RecoveryRecord record;
-    record.folderPath = untitled_ ? std::string() : data_.fileName;
+    std::vector<RecoveryRecordEntry> entries;
     for (const VTopic* key : data_.topics.list()) {
         const TFileSpec* info = key->info;
         if (info && !info->textInFolderFile() && info->textStoreName().starts_with(prefix))
-            record.entries.push_back({info->textStoreName().substr(prefix.size()), key->name()});
+            entries.push_back({info->textStoreName().substr(prefix.size()), key->name()});
     }
-    writeRecoveryRecord(workingDirectory_.path(), record);
+    TRecoveryRecordKeeper& keeper = *workingDirectory_.keeper();
+    keeper.setFolder(untitled_ ? std::string() : data_.fileName);
+    keeper.setTexts(std::move(entries));
+    recordedKeeper_ = &keeper;
 }
 
 TFolderDocument::RecordBatch::~RecordBatch() {

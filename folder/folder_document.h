@@ -18,6 +18,7 @@
 namespace tarn {
 
 class TFolderDocument;
+class TRecoveryRecordKeeper;
 
 // What the document asks of the window, the topic editors, the desktop and the recent
 // files. An empty hook does nothing and reports success (a later part fills it).
@@ -48,6 +49,8 @@ struct TFolderDocumentHooks {
     std::function<void()> captionChanged;
     // The window closes itself (after a failed open); forceClose is set.
     std::function<void()> closeWindow;
+    // The folder's modified flag changed.
+    std::function<void()> modifiedChanged;
 };
 
 // The steps of writing a folder file under its name, in their order.
@@ -87,7 +90,7 @@ public:
 
     bool untitled() const { return untitled_; }
     bool modified() const { return data_.modified; }
-    void setModified(bool on = true) { data_.modified = on; }
+    void setModified(bool on = true);
     bool desktopChanged() const { return desktopChanged_; }
     void setDesktopChanged(bool on = true) { desktopChanged_ = on; }
     // Read from version 9046 or 9048 and the conversion accepted; cleared by saving.
@@ -137,9 +140,17 @@ public:
     // The close questions (texts 46 and 47) and the last saves; true when the folder
     // may close.
     bool canCloseFolder();
+    // Closes the folder's topic editors as a closing folder with its desktop does: the
+    // active topic is cleared, each editor stores its window's state in its topic's
+    // record, and the list's selection and top topic go to the records too. False when
+    // an editor refuses; the topics' desktop state is reset then.
+    bool closeTopicEditorsWithDesktop();
     // Deletes the working files, leaves the open-folders registry, closes the file and
     // removes the working directory. The document is empty afterwards.
     void closeFolderDocument();
+
+    // Brings the header's windowRect up to the window's place (the observer's part).
+    void updateWindowRect();
 
     // A reader over a topic's text; null (after the message) on failure or when the
     // topic does not exist.
@@ -169,6 +180,10 @@ public:
     // none while a RecordBatch is alive or when the folder has no working directory; a
     // record that cannot be written is left as it was (it only serves a later recovery).
     void updateRecoveryRecord();
+    // The keeper of the working directory's record, for the topic editors' journals: the
+    // directory is made (or made again) first, with its record. Null when it cannot be
+    // made (no message: a journal is only a safeguard).
+    std::shared_ptr<TRecoveryRecordKeeper> journalKeeper();
     // Holds back the record's writes for its life and writes it once at the end, when a
     // write was asked for meanwhile: for operations that give many topics working files
     // at once (an import).
@@ -197,7 +212,6 @@ private:
 
     // The file-writing steps of saveFolder.
     bool writeFolderUnder(const std::string& name);
-    void updateWindowRect();
     std::string recentFileLabel() const;
 
     TFolderData data_;
@@ -216,6 +230,8 @@ private:
     bool backupNameExplained_ = false; // the backup's other name has been told once
     int recordBatches_ = 0;
     bool recordPending_ = false;
+    // The keeper the record was last written through (compared, never used).
+    const TRecoveryRecordKeeper* recordedKeeper_ = nullptr;
 };
 
 } // namespace tarn

@@ -293,7 +293,8 @@ bool TFolderDocument::writeFolderUnder(const std::string& name) {
     // while it still is: a file that another process put there meanwhile stays as it is.
     // The temporary name must still be this save's file: another save that found it not
     // yet locked may have put its own there.
-    struct stat written {}, named {};
+    struct stat written {
+    }, named{};
     if (::fstat(temp.fd(), &written) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
         written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
         errorBox(loadText(27), loadText(375), target.c_str());

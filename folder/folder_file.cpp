@@ -4,6 +4,7 @@
 #include "core/binary_io.h"
 #include "core/messages.h"
 #include "folder/collation.h"
+#include "folder/folder_desktop.h"
 #include "platform/mapped_file.h"
 #include "platform/posix_io.h"
 
@@ -164,10 +165,7 @@ private:
     bool ok_ = true;
 };
 
-bool noDesktop(TFolderData&, FolderDesktopPart) {
-    return true;
-}
-FolderDesktopReader desktopReader = noDesktop;
+FolderDesktopReader desktopReader = applyFolderDesktop;
 
 // Bytes between a topic's name and its text length, by version.
 std::size_t recordBytes(std::uint16_t version) {
@@ -273,7 +271,7 @@ bool readFolderDesktop(TFolderData& folder, FolderDesktopPart part) {
 }
 
 void setFolderDesktopReader(FolderDesktopReader reader) {
-    desktopReader = reader ? reader : noDesktop;
+    desktopReader = reader ? reader : applyFolderDesktop;
 }
 
 void addFinalLineBreak(std::string& text) {

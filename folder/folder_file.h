@@ -73,13 +73,14 @@ private:
     std::string fileName_;
 };
 
-// The applying of a folder's desktop file while it is read. headerOnly: the desktop's
-// copy of the header replaces folder.header except userOrder; otherwise its topic
-// entries are applied. Until the desktop file exists this does nothing and succeeds.
+// The applying of a folder's desktop file while it is read (folder_desktop.h): for the
+// header part the desktop's copy of the header replaces folder.header except userOrder;
+// otherwise its topic entries are applied. A folder without a desktop file is left as
+// it is.
 enum class FolderDesktopPart { header, topics };
 using FolderDesktopReader = bool (*)(TFolderData& folder, FolderDesktopPart part);
 bool readFolderDesktop(TFolderData& folder, FolderDesktopPart part);
-// Installs the desktop file's reader; null restores the one that does nothing.
+// Installs another desktop reader (tests); null restores the desktop file's.
 void setFolderDesktopReader(FolderDesktopReader reader);
 
 // Reads the whole file from fd (from offset 0) into folder: header (for 9046 the

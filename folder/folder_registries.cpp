@@ -1,5 +1,7 @@
 #include "folder/folder_registries.h"
 
+#include "core/paths.h"
+
 namespace tarn {
 
 bool TWindowRegistry::add(std::string_view name, void* window) {
@@ -36,6 +38,15 @@ bool TWindowRegistry::rename(std::string_view oldName, std::string_view newName)
 void* TWindowRegistry::find(std::string_view name) const {
     auto it = entries_.find(std::string(name));
     return it == entries_.end() ? nullptr : it->second;
+}
+
+void* TWindowRegistry::findFile(const std::string& path) const {
+    if (void* window = find(path))
+        return window;
+    for (const auto& [name, window] : entries_)
+        if (sameFile(name, path))
+            return window;
+    return nullptr;
 }
 
 TWindowRegistry& openFolders() {

@@ -22,6 +22,9 @@ public:
     bool rename(std::string_view oldName, std::string_view newName);
     // The window, or null.
     void* find(std::string_view name) const;
+    // The window registered under a path that names the same file as path (sameFile:
+    // one file, however its path is spelled), or null.
+    void* findFile(const std::string& path) const;
     std::size_t count() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 

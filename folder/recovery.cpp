@@ -1,9 +1,11 @@
 #include "folder/recovery.h"
 
 #include "core/ansi_text.h"
+#include "core/messages.h"
 #include "folder/folder_document.h"
 #include "folder/folder_file.h"
 #include "folder/folder_registries.h"
+#include "folder/topic_dictionary.h"
 #include "folder/topic_text_store.h"
 #include "folder/working_directory.h"
 #include "platform/posix_io.h"
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +24,12 @@
 namespace tarn {
 namespace {
 
-// Answers every dialog with Cancel without showing it: the scan reads folder files
-// that may be damaged, and reports what it finds in its own listing.
-class SilentDialogs : public DialogService {
-public:
-    DialogResult run(const DialogRequest&) override { return {}; }
-};
-
-// Reads a working file of at most maxTopicTextLength bytes into text; its size and time
-// of last change into the text's fields. The state for what went wrong, or nothing.
+// Reads a working file of at most limit bytes into text; its size and time of last change
+// into the text's fields. The state for what went wrong, or nothing.
 enum class FileReading { ok, missing, unreadable, tooLarge };
-FileReading readWorkingFile(SurvivingText& found, std::string& text) {
-    int fd = openRegularFile(found.workingFile, O_RDONLY);
+FileReading readFileOf(const std::string& path, std::int64_t limit, std::string& text,
+                       std::int64_t& size, timespec& changed) {
+    int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0)
         return errno == ENOENT ? FileReading::missing : FileReading::unreadable;
     struct stat st {};
@@ -40,9 +37,9 @@ FileReading readWorkingFile(SurvivingText& found, std::string& text) {
     if (::fstat(fd, &st) != 0) {
         result = FileReading::unreadable;
     } else {
-        found.size = st.st_size;
-        found.changedAt = st.st_mtim.tv_sec;
-        if (st.st_size > std::int64_t(maxTopicTextLength)) {
+        size = st.st_size;
+        changed = st.st_mtim;
+        if (st.st_size > limit) {
             result = FileReading::tooLarge;
         } else {
             text.resize(std::size_t(st.st_size));
@@ -52,6 +49,34 @@ FileReading readWorkingFile(SurvivingText& found, std::string& text) {
     }
     ::close(fd);
     return result;
+}
+
+FileReading readWorkingFile(SurvivingText& found, std::string& text) {
+    timespec changed{};
+    FileReading read =
+        readFileOf(found.workingFile, std::int64_t(maxTopicTextLength), text, found.size, changed);
+    found.changedAt = changed.tv_sec;
+    return read;
+}
+
+// A journal holds at most an editor's text: 32,766 characters of up to four UTF-8 bytes.
+constexpr std::int64_t largestJournal = 4 * 32767;
+
+bool newer(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// An editor's text (UTF-8, "\n" breaks) as a topic stores it: Windows-1252 with CR LF;
+// lost counts the characters Windows-1252 cannot hold.
+std::string journalAsTopicText(std::string_view journal, int* lost) {
+    std::string crLf;
+    crLf.reserve(journal.size() + journal.size() / 16);
+    for (char c : journal) {
+        if (c == '\n')
+            crLf += '\r';
+        crLf += c;
+    }
+    return utf8ToAnsi(crLf, lost);
 }
 
 // The folder file a record names, read once for comparing texts with it.
@@ -86,46 +111,179 @@ bool isRecordOrMark(std::string_view name) {
     return false;
 }
 
+// A sound name for a recorded topic name that Add Topic would refuse: control characters
+// become spaces, the rest is trimmed and cut to what a name may hold; empty without.
+std::string soundTopicName(std::string_view recorded) {
+    std::string name(recorded);
+    for (char& c : name)
+        if (std::uint8_t(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    name = std::string(trimTopicName(name));
+    if (name.size() > maxTopicNameLength - 8)
+        name = std::string(trimTopicName(name.substr(0, maxTopicNameLength - 8)));
+    return name.empty() ? std::string("Recovered topic") : name;
+}
+
+// A recorded name that is no topic of the folder file and that Add Topic would refuse
+// gets a sound one to be recovered under.
+void checkRecordedName(SurvivingText& found) {
+    std::string checked;
+    if (found.topicInFolder ||
+        (checkTopicName(found.topicName, checked) == TopicNameCheck::accepted &&
+         checked == found.topicName))
+        return;
+    found.recoveredName = soundTopicName(found.topicName);
+}
+
+// The topic texts of a folder's directory: the working files the record names, then the
+// editors' journals where they are newer.
+void examineTopics(RecoveryOffer& offer, const RecoveryRecord& record,
+                   std::set<std::string>& named) {
+    using State = SurvivingText::State;
+    SavedTexts saved(offer.folderPath);
+    std::map<std::string, timespec> workingFileTimes; // by topic
+    std::map<std::string, std::string> keptTexts;     // by topic, as the save stores it
+    for (const RecoveryRecordEntry& entry : record.entries) {
+        named.insert(entry.workingFile);
+        SurvivingText found;
+        found.topicName = entry.topicName;
+        found.workingFile = offer.directory + "/" + entry.workingFile;
+        std::string text, savedText;
+        timespec changed{};
+        FileReading read = readFileOf(found.workingFile, std::int64_t(maxTopicTextLength), text,
+                                      found.size, changed);
+        found.changedAt = changed.tv_sec;
+        if (read == FileReading::missing)
+            continue; // handed out and never written, or its topic was deleted
+        workingFileTimes[entry.topicName] = changed;
+        bool savedThere = saved.topicText(entry.topicName, found.topicInFolder, savedText);
+        if (read == FileReading::ok) {
+            addFinalLineBreak(text); // as the save stored it
+            keptTexts[entry.topicName] = text;
+            if (savedThere && text == savedText)
+                continue;
+        }
+        found.state = read == FileReading::unreadable ? State::unreadable
+                      : read == FileReading::tooLarge ? State::tooLarge
+                      : found.size == 0 && found.topicInFolder && !savedText.empty()
+                          ? State::empty
+                          : State::unsaved;
+        found.workingFileText = found.state == State::unsaved;
+        checkRecordedName(found);
+        offer.texts.push_back(std::move(found));
+    }
+
+    for (const JournalEntry& journal : record.journals) {
+        if (journal.subject.kind != JournalSubject::Kind::topic)
+            continue;
+        named.insert(journal.journalFile);
+        const std::string path = offer.directory + "/" + journal.journalFile;
+        std::string text;
+        std::int64_t size = 0;
+        timespec changed{};
+        FileReading read = readFileOf(path, largestJournal, text, size, changed);
+        if (read == FileReading::missing)
+            continue;
+        const std::string& topic = journal.subject.name;
+        auto kept = workingFileTimes.find(topic);
+        if (kept != workingFileTimes.end() && !newer(changed, kept->second))
+            continue; // kept after it was written
+        if (read == FileReading::ok) {
+            int lost = 0;
+            std::string asTopic = journalAsTopicText(text, &lost);
+            addFinalLineBreak(asTopic);
+            auto keptText = keptTexts.find(topic);
+            bool topicThere = false;
+            std::string savedText;
+            bool same = lost == 0 && (keptText != keptTexts.end()
+                                          ? keptText->second == asTopic
+                                          : saved.topicText(topic, topicThere, savedText) &&
+                                                savedText == asTopic);
+            if (same)
+                continue;
+        }
+        auto existing = std::find_if(offer.texts.begin(), offer.texts.end(),
+                                     [&](const SurvivingText& t) { return t.topicName == topic; });
+        if (existing == offer.texts.end()) {
+            SurvivingText found;
+            found.topicName = topic;
+            std::string ignored;
+            saved.topicText(topic, found.topicInFolder, ignored);
+            checkRecordedName(found);
+            existing = offer.texts.insert(offer.texts.end(), std::move(found));
+        }
+        existing->journalFile = path;
+        existing->selectionStart = journal.selectionStart;
+        existing->selectionEnd = journal.selectionEnd;
+        existing->size = size;
+        existing->changedAt = changed.tv_sec;
+        existing->state = read == FileReading::ok         ? State::unsaved
+                          : read == FileReading::tooLarge ? State::tooLarge
+                                                          : State::unreadable;
+    }
+}
+
+// The text file editors' journals.
+void examineTextFiles(RecoveryOffer& offer, const RecoveryRecord& record,
+                      std::set<std::string>& named) {
+    using State = SurvivingText::State;
+    for (const JournalEntry& journal : record.journals) {
+        named.insert(journal.journalFile);
+        SurvivingText found;
+        found.textFile = true;
+        found.filePath = journal.subject.name;
+        found.journalFile = offer.directory + "/" + journal.journalFile;
+        found.selectionStart = journal.selectionStart;
+        found.selectionEnd = journal.selectionEnd;
+        std::string text;
+        timespec changed{};
+        FileReading read = readFileOf(found.journalFile, largestJournal, text, found.size, changed);
+        if (read == FileReading::missing)
+            continue;
+        found.changedAt = changed.tv_sec;
+        if (!found.filePath.empty()) {
+            std::string onDisk;
+            std::int64_t diskSize = 0;
+            timespec diskTime{};
+            FileReading file =
+                readFileOf(found.filePath, largestJournal, onDisk, diskSize, diskTime);
+            found.fileGone = file == FileReading::missing;
+            if (read == FileReading::ok && file == FileReading::ok && onDisk == text)
+                continue; // the file holds the text already
+        }
+        found.state = read == FileReading::ok         ? State::unsaved
+                      : read == FileReading::tooLarge ? State::tooLarge
+                                                      : State::unreadable;
+        offer.texts.push_back(std::move(found));
+    }
+}
+
 // Fills the offer from the directory's record and files.
 void examine(RecoveryOffer& offer) {
     using State = SurvivingText::State;
     RecoveryRecordReading reading = readRecoveryRecord(offer.directory);
     offer.record = reading.state;
     offer.folderPath = reading.record.folderPath;
+    offer.textFiles = reading.record.textFiles;
     offer.damagedLines = std::move(reading.damagedLines);
     struct stat st {};
     offer.folderGone =
         !offer.folderPath.empty() && ::stat(offer.folderPath.c_str(), &st) != 0 && errno == ENOENT;
-    SavedTexts saved(offer.folderPath);
 
-    std::set<std::string> recorded;
-    for (const RecoveryRecordEntry& entry : reading.record.entries) {
-        recorded.insert(entry.workingFile);
-        SurvivingText found;
-        found.topicName = entry.topicName;
-        found.workingFile = offer.directory + "/" + entry.workingFile;
-        std::string text, savedText;
-        FileReading read = readWorkingFile(found, text);
-        if (read == FileReading::missing)
-            continue; // handed out and never written, or its topic was deleted
-        bool savedThere = saved.topicText(entry.topicName, found.topicInFolder, savedText);
-        if (read == FileReading::ok && savedThere) {
-            addFinalLineBreak(text); // as the save stored it
-            if (text == savedText)
-                continue;
-        }
-        found.state = read == FileReading::unreadable ? State::unreadable
-                      : read == FileReading::tooLarge ? State::tooLarge
-                      : found.size == 0               ? State::empty
-                                                      : State::unsaved;
-        offer.texts.push_back(std::move(found));
-    }
+    std::set<std::string> named;
+    if (offer.textFiles)
+        examineTextFiles(offer, reading.record, named);
+    else
+        examineTopics(offer, reading.record, named);
 
     if (DIR* dir = ::opendir(offer.directory.c_str())) {
         std::vector<std::string> names;
         while (dirent* entry = ::readdir(dir)) {
             std::string name = entry->d_name;
-            if (name != "." && name != ".." && !isRecordOrMark(name) && !recorded.count(name))
+            // Journals half written (".new") were never a journal.
+            bool partialJournal = name.starts_with('J') && name.ends_with(".new");
+            if (name != "." && name != ".." && !isRecordOrMark(name) && !named.count(name) &&
+                !partialJournal)
                 names.push_back(std::move(name));
         }
         ::closedir(dir);
@@ -135,7 +293,8 @@ void examine(RecoveryOffer& offer) {
             found.state = State::unrecorded;
             found.workingFile = offer.directory + "/" + name;
             std::string text;
-            if (readWorkingFile(found, text) != FileReading::missing)
+            // An empty file holds nothing to lose.
+            if (readWorkingFile(found, text) != FileReading::missing && found.size > 0)
                 offer.texts.push_back(std::move(found));
         }
     }
@@ -157,8 +316,15 @@ bool RecoveryOffer::recoverable() const {
 
 bool RecoveryOffer::whollyRecoverable() const {
     return damagedLines.empty() &&
+           std::all_of(texts.begin(), texts.end(), [](const SurvivingText& text) {
+               return text.recoverable() || text.holdsNothing();
+           });
+}
+
+bool RecoveryOffer::holdsNothing() const {
+    return damagedLines.empty() && record != RecoveryRecordReading::State::unreadable &&
            std::all_of(texts.begin(), texts.end(),
-                       [](const SurvivingText& text) { return text.recoverable(); });
+                       [](const SurvivingText& text) { return text.holdsNothing(); });
 }
 
 std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool removeEmpty) {
@@ -174,7 +340,8 @@ std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool 
         ::closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    SilentDialogs silent;
+    // The scan reads folder files that may be damaged and reports in its own listing.
+    SilentDialogService silent;
     ScopedDialogService quiet(&silent);
     for (const std::string& name : names) {
         RecoveryOffer offer;
@@ -182,9 +349,8 @@ std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool 
         if (!claimLeftProgramDirectory(offer.directory, offer.claim))
             continue;
         examine(offer);
-        bool nothingToList = offer.texts.empty() && offer.damagedLines.empty() &&
-                             offer.record != RecoveryRecordReading::State::unreadable;
-        if (nothingToList) {
+        // Nothing to put back and nothing that may be a user's text: no question.
+        if (offer.holdsNothing()) {
             if (removeEmpty)
                 removeWorkingDirectoryAt(offer.directory);
             continue;
@@ -198,39 +364,105 @@ std::vector<RecoveryOffer> findRecoveryOffers(const std::string& tempRoot, bool 
     return offers;
 }
 
-int applyRecovery(TFolderDocument& folder, const RecoveryOffer& offer) {
+namespace {
+
+// Makes text the topic's text: a new working file, the topic added when the folder lacks
+// it. A topic whose editor is open keeps its text.
+bool putIntoTopic(TFolderDocument& folder, const std::string& name, const std::string& text) {
+    TFileSpec* info = folder.topics().infoOf(name);
+    if (!info)
+        return folder.addTopicWithText(name, text);
+    const std::string old = info->textStoreName();
+    if (!old.empty() && openTopicEditors().find(old))
+        return false;
+    std::string store = writeNewWorkingFile(folder, text);
+    if (store.empty())
+        return false;
+    info->setTextStoreName(store);
+    if (!old.empty() && old[0] != '~')
+        ::unlink(old.c_str());
+    folder.setModified();
+    folder.updateRecoveryRecord();
+    return true;
+}
+
+// name, or the first of "name (2)", "name (3)", ... that is no topic of the folder.
+std::string freeTopicName(TFolderDocument& folder, const std::string& name) {
+    std::string free = name;
+    for (int n = 2; folder.topics().findKey(free); ++n)
+        free = name + " (" + std::to_string(n) + ")";
+    return free;
+}
+
+bool readJournal(const SurvivingText& recovered, std::string& text) {
+    std::int64_t size = 0;
+    timespec changed{};
+    return readFileOf(recovered.journalFile, largestJournal, text, size, changed) ==
+           FileReading::ok;
+}
+
+} // namespace
+
+int applyRecovery(TFolderDocument& folder, const RecoveryOffer& offer,
+                  const JournalRestorer& restoreEditor) {
     int failures = 0;
     TFolderDocument::RecordBatch batch(folder);
     for (const SurvivingText& recovered : offer.texts) {
-        if (!recovered.recoverable())
+        if (!recovered.recoverable() || recovered.textFile)
             continue;
-        SurvivingText again = recovered;
+        const std::string name = recovered.recoveredName.empty()
+                                     ? recovered.topicName
+                                     : freeTopicName(folder, recovered.recoveredName);
+        // The kept text first; a new topic comes back with its name even when empty.
         std::string text;
-        if (readWorkingFile(again, text) != FileReading::ok) {
+        if (recovered.workingFileText) {
+            SurvivingText again = recovered;
+            if (readWorkingFile(again, text) != FileReading::ok ||
+                !putIntoTopic(folder, name, text)) {
+                ++failures;
+                continue;
+            }
+        } else if (!folder.topics().infoOf(name) && !folder.addTopicWithText(name, {})) {
             ++failures;
             continue;
         }
-        TFileSpec* info = folder.topics().infoOf(recovered.topicName);
-        if (!info) {
-            if (!folder.addTopicWithText(recovered.topicName, text))
+        if (recovered.journalFile.empty())
+            continue;
+        // Then the editor's unsaved text on top of it.
+        if (!readJournal(recovered, text)) {
+            ++failures;
+            continue;
+        }
+        if (restoreEditor) {
+            if (!restoreEditor(recovered, name, text))
                 ++failures;
             continue;
         }
-        const std::string old = info->textStoreName();
-        if (!old.empty() && openTopicEditors().find(old)) {
+        int lost = 0;
+        const std::string asTopic = journalAsTopicText(text, &lost);
+        if (lost > 0) {
+            errorBox("The unsaved text of topic \"%s\" holds %d characters that a TarnFolder "
+                     "cannot store; it is left for TarnFolders to recover into the topic's "
+                     "editor.",
+                     topicNameForMessage(name).c_str(), lost);
             ++failures;
             continue;
         }
-        std::string store = writeNewWorkingFile(folder, text);
-        if (store.empty()) {
+        if (!putIntoTopic(folder, name, asTopic))
             ++failures;
+    }
+    return failures;
+}
+
+int applyTextFileRecovery(const RecoveryOffer& offer, const JournalRestorer& restoreEditor) {
+    int failures = 0;
+    for (const SurvivingText& recovered : offer.texts) {
+        if (!recovered.recoverable() || !recovered.textFile)
             continue;
-        }
-        info->setTextStoreName(store);
-        if (!old.empty() && old[0] != '~')
-            ::unlink(old.c_str());
-        folder.setModified();
-        folder.updateRecoveryRecord();
+        std::string text;
+        if (!restoreEditor || !readJournal(recovered, text) ||
+            !restoreEditor(recovered, recovered.filePath, text))
+            ++failures;
     }
     return failures;
 }
@@ -249,7 +481,7 @@ std::string recoveryFolderLabel(const RecoveryOffer& offer) {
     }
     switch (offer.record) {
     case Record::ok:
-        return "Untitled folder";
+        return offer.textFiles ? "Text files" : "Untitled folder";
     case Record::missing:
         return "Unknown folder (the directory has no record)";
     case Record::unreadable:
@@ -265,8 +497,21 @@ std::string recoveryFolderLabel(const RecoveryOffer& offer) {
 std::string survivingTextNote(const SurvivingText& text) {
     using State = SurvivingText::State;
     switch (text.state) {
-    case State::unsaved:
-        return text.topicInFolder ? "" : "new topic";
+    case State::unsaved: {
+        std::string note;
+        if (text.textFile)
+            note = text.fileGone ? "unsaved text; the file is gone" : "unsaved text";
+        else if (!text.journalFile.empty())
+            note = text.topicInFolder ? "unsaved text in its editor" : "new topic, unsaved text";
+        else if (!text.topicInFolder)
+            note = "new topic";
+        if (!text.recoveredName.empty())
+            note += std::string(note.empty() ? "" : "; ") +
+                    "its recorded name is not a sound "
+                    "topic name, recovered as \"" +
+                    topicNameForMessage(text.recoveredName) + "\"";
+        return note;
+    }
     case State::empty:
         return "empty, not recovered";
     case State::unreadable:
@@ -280,6 +525,9 @@ std::string survivingTextNote(const SurvivingText& text) {
 }
 
 std::string survivingTextLabel(const SurvivingText& text) {
+    if (text.textFile)
+        return text.filePath.empty() ? std::string("Untitled text file")
+                                     : escapeControlCharacters(text.filePath);
     if (text.state == SurvivingText::State::unrecorded)
         return escapeControlCharacters(text.workingFile.substr(text.workingFile.rfind('/') + 1));
     return topicNameForMessage(text.topicName);

@@ -16,6 +16,8 @@ constexpr std::string_view headerLine = "TarnFolders recovery record 1";
 constexpr std::string_view folderKey = "folder ";
 constexpr std::string_view untitledLine = "untitled";
 constexpr std::string_view textKey = "text ";
+constexpr std::string_view filesLine = "files";
+constexpr std::string_view journalKey = "journal ";
 constexpr std::string_view endLine = "end";
 // A record names at most a few thousand working files; anything much larger is not one.
 constexpr std::size_t largestRecord = 32u << 20;
@@ -39,6 +41,79 @@ int hexValue(char c) {
 bool plainFileName(std::string_view name) {
     return !name.empty() && name[0] != '.' && name.find('/') == std::string_view::npos &&
            name != TWorkingDirectory::ownerMarkName && name != recoveryRecordName;
+}
+
+constexpr std::string_view topicKind = "topic";
+constexpr std::string_view fileKind = "file";
+constexpr std::string_view untitledKind = "untitled";
+
+std::string formatJournalLine(const JournalEntry& journal) {
+    using Kind = JournalSubject::Kind;
+    std::string line(journalKey);
+    line.append(escapeRecordField(journal.journalFile)).append(" ");
+    switch (journal.subject.kind) {
+    case Kind::topic:
+        line.append(topicKind).append(" ").append(escapeRecordField(journal.subject.name));
+        break;
+    case Kind::file:
+        line.append(fileKind).append(" ").append(escapeRecordField(journal.subject.name));
+        break;
+    case Kind::untitledFile:
+        line.append(untitledKind).append(" -");
+        break;
+    }
+    line.append(" " + std::to_string(journal.selectionStart) + " " +
+                std::to_string(journal.selectionEnd) + " " + std::to_string(journal.writtenAt));
+    return line;
+}
+
+// Splits at single spaces.
+std::vector<std::string_view> splitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        std::size_t space = text.find(' ');
+        fields.push_back(text.substr(0, space));
+        if (space == std::string_view::npos)
+            return fields;
+        text.remove_prefix(space + 1);
+    }
+}
+
+template <typename Number> bool readNumber(std::string_view text, Number& value) {
+    if (text.empty() || text.size() > 19)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = Number(value * 10 + (c - '0'));
+    }
+    return value >= 0;
+}
+
+bool parseJournalLine(std::string_view fields, bool textFiles, JournalEntry& journal) {
+    using Kind = JournalSubject::Kind;
+    std::vector<std::string_view> parts = splitFields(fields);
+    if (parts.size() != 6 || !unescapeRecordField(parts[0], journal.journalFile) ||
+        !plainFileName(journal.journalFile))
+        return false;
+    if (parts[1] == topicKind && !textFiles) {
+        journal.subject.kind = Kind::topic;
+        if (!unescapeRecordField(parts[2], journal.subject.name) || journal.subject.name.empty())
+            return false;
+    } else if (parts[1] == fileKind && textFiles) {
+        journal.subject.kind = Kind::file;
+        if (!unescapeRecordField(parts[2], journal.subject.name) ||
+            !journal.subject.name.starts_with('/'))
+            return false;
+    } else if (parts[1] == untitledKind && textFiles && parts[2] == "-") {
+        journal.subject.kind = Kind::untitledFile;
+    } else {
+        return false;
+    }
+    return readNumber(parts[3], journal.selectionStart) &&
+           readNumber(parts[4], journal.selectionEnd) && readNumber(parts[5], journal.writtenAt) &&
+           journal.selectionStart <= 1 << 20 && journal.selectionEnd <= 1 << 20;
 }
 
 } // namespace
@@ -83,7 +158,9 @@ bool unescapeRecordField(std::string_view text, std::string& bytes) {
 std::string formatRecoveryRecord(const RecoveryRecord& record) {
     std::string text(headerLine);
     text += '\n';
-    if (record.folderPath.empty())
+    if (record.textFiles)
+        text.append(filesLine).append("\n");
+    else if (record.folderPath.empty())
         text.append(untitledLine).append("\n");
     else
         text.append(folderKey).append(escapeRecordField(record.folderPath)).append("\n");
@@ -93,6 +170,8 @@ std::string formatRecoveryRecord(const RecoveryRecord& record) {
             .append(" ")
             .append(escapeRecordField(entry.topicName))
             .append("\n");
+    for (const JournalEntry& journal : record.journals)
+        text.append(formatJournalLine(journal)).append("\n");
     text.append(endLine).append("\n");
     return text;
 }
@@ -131,13 +210,22 @@ RecoveryRecordReading parseRecoveryRecord(std::string_view text) {
             ended = true;
         } else if (lineNumber == 2 && line == untitledLine) {
             folderSeen = true;
+        } else if (lineNumber == 2 && line == filesLine) {
+            folderSeen = true;
+            reading.record.textFiles = true;
         } else if (lineNumber == 2 && line.starts_with(folderKey)) {
             folderSeen =
                 unescapeRecordField(line.substr(folderKey.size()), reading.record.folderPath) &&
                 reading.record.folderPath.starts_with('/');
             if (!folderSeen)
                 reading.record.folderPath.clear();
-        } else if (line.starts_with(textKey)) {
+        } else if (line.starts_with(journalKey)) {
+            JournalEntry journal;
+            if (parseJournalLine(line.substr(journalKey.size()), reading.record.textFiles, journal))
+                reading.record.journals.push_back(std::move(journal));
+            else
+                reading.damagedLines.emplace_back(line);
+        } else if (line.starts_with(textKey) && !reading.record.textFiles) {
             std::string_view fields = line.substr(textKey.size());
             std::size_t space = fields.find(' ');
             RecoveryRecordEntry entry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,15 @@
 //     folder /home/ann/notes.trn        (or the line "untitled")
 //     text N0000000 Shopping%20list
 //     text N0000003 Caf%E9
+//     journal J0000000 topic Shopping%20list 12 12 1766656000123
 //     end
+//
+// The second line is "files" for the directory that holds the journals of the text
+// file editors. A journal line names an editor's journal: a file holding the whole
+// text of an editor with unsaved changes (UTF-8, "\n" line breaks), what it belongs to
+// ("topic" and the topic's name, "file" and the file's full path, or "untitled" and
+// "-" for a text window without a file), the selection in CR LF positions and when it
+// was written (milliseconds since the epoch).
 //
 // Paths and topic names (Windows-1252 bytes that may hold anything) are escaped: every
 // byte outside '!' to '~', and '%' itself, is written as '%' and two upper-case hex
@@ -30,9 +39,28 @@ struct RecoveryRecordEntry {
     std::string topicName;   // Windows-1252
 };
 
+// What an editor's journal belongs to.
+struct JournalSubject {
+    enum class Kind { topic, file, untitledFile };
+    Kind kind = Kind::topic;
+    std::string name; // the topic's name (Windows-1252) or the file's full path; empty
+                      // for an untitled file
+    bool operator==(const JournalSubject&) const = default;
+};
+
+struct JournalEntry {
+    std::string journalFile; // name within the working directory ("J0000000")
+    JournalSubject subject;
+    int selectionStart = 0; // CR LF positions
+    int selectionEnd = 0;
+    std::int64_t writtenAt = 0; // milliseconds since the epoch
+};
+
 struct RecoveryRecord {
     std::string folderPath; // full path of the folder file; empty for an untitled folder
+    bool textFiles = false; // the directory of the text file editors' journals
     std::vector<RecoveryRecordEntry> entries;
+    std::vector<JournalEntry> journals;
 };
 
 std::string escapeRecordField(std::string_view bytes);

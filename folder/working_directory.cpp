@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/recovery_record.h"
+#include "folder/recovery_record_keeper.h"
 #include "platform/posix_io.h"
 #include "platform/temp_root.h"
 
@@ -143,13 +144,30 @@ bool TWorkingDirectory::create(const std::string& tempRoot) {
         return false;
     }
     path_ = templ;
+    keeper_ = std::make_shared<TRecoveryRecordKeeper>(path_);
     counter_ = 0;
+    return true;
+}
+
+bool TWorkingDirectory::ensureExists() {
+    if (path_.empty())
+        return false;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    // Made again under its own name: the folder's working file names stay valid.
+    if (::mkdir(path_.c_str(), 0700) != 0)
+        return false;
+    ownerMark_.close();
+    writeOwnerMark(path_, ownerMark_);
+    keeper_->write();
     return true;
 }
 
 void TWorkingDirectory::adopt(const std::string& path) {
     remove();
     path_ = path;
+    keeper_ = std::make_shared<TRecoveryRecordKeeper>(path_);
     counter_ = 0;
     // Marked like a directory of its own, so that a later start knows whose it was and
     // whether it may hold unsaved texts. Without the mark it is still usable (and never
@@ -167,8 +185,13 @@ std::string TWorkingDirectory::newWorkingFileName() {
 }
 
 std::string TWorkingDirectory::createWorkingFile(LockedFile& file) {
-    if (!exists() && !create())
+    if (!exists()) {
+        if (!create())
+            return {};
+    } else if (!ensureExists()) {
+        errorBox(loadText(3), path_.c_str());
         return {};
+    }
     for (;;) {
         bool numbered = counter_ < numberedNameLimit;
         std::string name = newWorkingFileName();
@@ -192,6 +215,9 @@ std::string TWorkingDirectory::createWorkingFile(LockedFile& file) {
 void TWorkingDirectory::remove() {
     if (path_.empty())
         return;
+    // No journal is written into it from now on.
+    keeper_->close();
+    keeper_.reset();
     // The directory is ours alone (made atomically in a private root): whatever is left
     // in it (a partial copy after a failed write) goes with it.
     removeWorkingDirectoryAt(path_);

@@ -3,6 +3,7 @@
 #include "platform/locked_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A folder's own directory for the working files of its topics, "NTWORKAA.AAA" (the
@@ -18,6 +19,8 @@
 // left by the program, it may hold the only copy of a user's edits and is kept. Records
 // for recovering such a directory go beside the mark under names of their own.
 namespace tarn {
+
+class TRecoveryRecordKeeper;
 
 // Who makes the working directories of this process.
 enum class WorkingDirectoryMaker { program, tarn };
@@ -63,6 +66,12 @@ public:
     void adopt(const std::string& path);
     bool exists() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
+    // Makes the directory again, with its owner mark and record, when something outside
+    // the program removed it; true when it is there (false without a directory).
+    bool ensureExists();
+    // The keeper of the directory's recovery record and journals (null without a
+    // directory).
+    const std::shared_ptr<TRecoveryRecordKeeper>& keeper() const { return keeper_; }
 
     // The next name by the counter: the directory, "/" and "N" with the counter as 7
     // digits; from 10,000,000 on "TRNOTE" with six unique letters. Not created.
@@ -80,6 +89,7 @@ public:
 private:
     std::string path_;
     LockedFile ownerMark_;
+    std::shared_ptr<TRecoveryRecordKeeper> keeper_;
     std::uint32_t counter_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <unordered_set>
 
@@ -331,7 +332,10 @@ void TBitmapListBox::keyPressEvent(QKeyEvent* event) {
     if (plain && typed.size() == 1 && typed[0].isLetterOrNumber()) {
         const std::string ansi = utf8ToAnsi(typed.toStdString());
         if (ansi.size() == 1) {
-            const int found = typeAheadItem(entries_, static_cast<unsigned char>(ansi[0]));
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            const int found =
+                typeAhead_.keyTyped(entries_, static_cast<unsigned char>(ansi[0]), now.count());
             if (found >= 0)
                 selectAtTop(found);
         }

@@ -115,7 +115,8 @@ protected:
     // for a beginning).
     void selectAtTop(int index);
 
-    // Type-ahead: a letter or digit selects the first item beginning with it.
+    // Type-ahead: a letter or digit selects the first item beginning with it, and letters
+    // typed within a second of each other the first beginning with all of them.
     void keyPressEvent(QKeyEvent* event) override;
     // Searching by typed text is the type-ahead's alone.
     void keyboardSearch(const QString&) override {}
@@ -127,6 +128,7 @@ private:
     THorizontalExtent::Measure measure() const;
 
     TTopicListEntries entries_;
+    TTypeAhead typeAhead_;
     TTopicListModel* model_;
     TBitmapItemDelegate* delegate_;
     THorizontalExtent extent_;

@@ -6,16 +6,20 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/ui_hooks.h"
+#include "editors/editor_control.h"
 #include "folder/folder_registries.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -239,6 +243,7 @@ void TFolderWindow::connectDocumentHooks() {
             frameServices().removeRecentFile(name);
     };
     hooks.captionChanged = [this] { updateCaption(); };
+    hooks.modifiedChanged = [this] { updateCaption(); };
     hooks.topicCountChanged = [this] {
         if (loaded_)
             refreshCountLabel();
@@ -251,6 +256,7 @@ void TFolderWindow::connectDocumentHooks() {
     hooks.storeListState = [this] { storeListState(); };
     // The window closes once the failed open has returned to the event loop.
     hooks.closeWindow = [this] { QTimer::singleShot(0, this, [this] { shutDown(); }); };
+    connectDesktopHooks();
 }
 
 bool TFolderWindow::allowsChanges() const {
@@ -278,7 +284,7 @@ bool TFolderWindow::event(QEvent* event) {
     return PVMDIChild::event(event);
 }
 
-qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
+qintptr TFolderWindow::sendMessage(int message, quintptr wParam, qintptr lParam) {
     switch (message) {
     case deferredStartupMessage:
         if (openingPosted_) {
@@ -302,8 +308,12 @@ qintptr TFolderWindow::sendMessage(int message, quintptr, qintptr) {
     case setCaptionMessage:
         updateCaption();
         return 0;
+    case topicsDroppedMessage:
+        dropTopics(wParam != 0,
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier),
+                   reinterpret_cast<const void*>(lParam));
+        return 0;
     default:
-        // Topic drops and file drops: their handling comes with drag and drop.
         return 0;
     }
 }
@@ -321,6 +331,11 @@ void TFolderWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton &&
         buttons_[4]->geometry().contains(event->position().toPoint())) {
         buttons_[4]->click();
+        return;
+    }
+    // The right button elsewhere on the window: the folder popup menu.
+    if (event->button() == Qt::RightButton && list_->itemCount() > 0) {
+        showPopupMenu(event->globalPosition().toPoint(), false);
         return;
     }
     PVMDIChild::mousePressEvent(event);
@@ -421,7 +436,13 @@ QString TFolderWindow::caption() const {
 }
 
 void TFolderWindow::updateCaption() {
-    setWindowTitle(caption());
+    // The modified marker shows while the folder or one of its topic editors has unsaved
+    // changes; only then does the title carry the placeholder.
+    bool modified = document_->modified();
+    for (const TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this))
+        modified = modified || editor->editor()->isModified();
+    setWindowTitle(modified ? caption() + QStringLiteral("[*]") : caption());
+    setWindowModified(modified);
 }
 
 // ---- Opening ----
@@ -454,16 +475,22 @@ void TFolderWindow::createEditorFont() {
 void TFolderWindow::finishOpening() {
     createEditorFont();
     TFolderHeader& header = document_->header();
-    if (header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily ||
-        readFlag(keyNoRestoreFolder)) {
-        if (header.restoreDesktop != 0)
-            document_->setDesktopChanged();
+    // A folder switched on for one opening by the program-wide desktop restores only
+    // while that desktop is on; NoRestoreFolder switches every folder's restore off.
+    if ((header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily &&
+         generalOptions().restoreDesktop == 0) ||
+        (header.restoreDesktop != 0 && readFlag(keyNoRestoreFolder))) {
         header.restoreDesktop = 0;
+        document_->setDesktopChanged();
     }
     if (header.restoreDesktop != 0)
         restoreDesktop();
     else
         document_->topics().resetDesktopState();
+    if (header.restoreDesktop == TFolderHeader::restoreDesktopTemporarily) {
+        header.restoreDesktop = 0;
+        document_->setDesktopChanged();
+    }
     refreshCountLabel();
     updateMoveButtons();
     setAcceptDrops(true);
@@ -474,6 +501,10 @@ void TFolderWindow::finishOpening() {
         pendingTopic_.clear();
         caretPositionToApply = pendingCaret_;
         openTopic(topic, pendingValue_);
+    }
+    if (minimizeWhenOpened_) {
+        minimizeWhenOpened_ = false;
+        minimizeWindowAt(subWindow(), minimizedIcon_);
     }
 }
 
@@ -502,21 +533,16 @@ void TFolderWindow::restoreDesktop() {
     endLongOperation();
     topics.resetDesktopState();
     desktopRestoring_ = false;
-    const std::string active = document_->header().activeTopic.str();
-    const VTopic* key = active.empty() ? nullptr : topics.findKey(active);
-    if (TTopicEditWindow* editor = key ? editorOf(*key) : nullptr) {
-        if (frameServices().activateChild)
-            frameServices().activateChild(editor);
-    } else {
-        activateSelf();
-    }
+    if (uiHooks().showStatusText)
+        uiHooks().showStatusText({});
+    activateDesktopWindow();
 }
 
 void TFolderWindow::setPendingTopic(const std::string& topic, int value) {
     if (loaded_) {
         openTopic(topic, value);
     } else {
-        pendingTopic_ = topic.substr(0, 255);
+        pendingTopic_ = characterPrefix(topic, maxTopicNameLength);
         pendingValue_ = value;
         pendingCaret_ = caretPositionToApply;
     }
@@ -533,6 +559,8 @@ bool TFolderWindow::canClose() {
 }
 
 bool TFolderWindow::closeTopicEditors() {
+    if (QMdiSubWindow* window = subWindow())
+        rememberIconPositions(window->mdiArea());
     for (TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this)) {
         if (!editor->canClose())
             return false;
@@ -606,10 +634,6 @@ void TFolderWindow::listDoubleClicked() {
     openSelectedTopics(true);
 }
 
-void TFolderWindow::rightButtonPressed(QPoint) {
-    // The topic popup menu comes with drag and drop and the clipboard.
-}
-
 void TFolderWindow::topicsReordered() {
     document_->setModified();
     updateMoveButtons();
@@ -658,9 +682,7 @@ void TFolderWindow::updateWindowRect(TFolderData& folder) {
     QMdiSubWindow* window = subWindow();
     if (!window)
         return;
-    const QRect rect = window->isMinimized() || window->isMaximized()
-                           ? (lastRect_.isNull() ? window->normalGeometry() : lastRect_)
-                           : window->geometry();
+    const QRect rect = normalWindowRect(window);
     folder.header.windowRect = {std::int16_t(rect.x()), std::int16_t(rect.y()),
                                 std::int16_t(rect.width()), std::int16_t(rect.height())};
 }

@@ -2,6 +2,7 @@
 
 #include "folder/folder_document.h"
 #include "folderwin/logic/block_move.h"
+#include "folderwin/logic/transfer_options.h"
 #include "folderwin/topic_list_owner.h"
 #include "mdi/pvmdi_child.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QGroupBox;
+class QMenu;
 class QLabel;
 class QToolButton;
 
@@ -164,7 +166,36 @@ public:
     void showTopicPopup();
     void showInViewer(const VTopic* topic = nullptr);
     bool saveCommand();
+
+    // Import and export (folder_window_transfer.cpp): 173, 175, 172 (withOptions) and
+    // 117, and the imports they run once their dialogs are answered.
+    void importTopicsCommand();
+    void importTopicsFrom(const std::string& path, const TImportOptions& options);
+    void importWholeFilesCommand();
+    bool importWholeFilesFrom(const std::vector<std::string>& paths);
+    void exportCommand(bool withOptions);
+
+    // Drag and drop and the clipboard (folder_window_drop.cpp, folder_window_clipboard.cpp):
+    // topics dropped from a topic list (WM_USER+50), files dropped from a file manager,
+    // Copy Topic Contents (24321) and the popup menus.
+    // ctrl: Ctrl was held at the drop (the topic-drop message asks the keyboard).
+    void dropTopics(bool shift, bool ctrl, const void* sourceList);
+    void dropFiles(const QStringList& paths, bool ctrl);
+    void copyContentsCommand();
     bool saveAsCommand();
+
+    // The desktop (folder_window_desktop.cpp). The window state report for the
+    // program-wide desktop.
+    bool reportDesktopState(TDskFile& record) override;
+    // The window is minimized, with its icon there, once it has opened (its desktop
+    // record asked for it).
+    void setMinimizeWhenOpened(QPoint icon);
+    // Activates the editor of the folder's active topic when it is open, else brings the
+    // folder window to the front.
+    void activateDesktopWindow();
+    // Prepare Distributable TRN (195): saves the folder so that its file carries the
+    // desktop of its open topic editors when the user wants that (text 220).
+    void prepareDistributable();
 
     // The folder-wide search (folder_window_search.cpp): Find, Replace, Find Next and
     // Select Topics Containing Text; WM_USER+55 and WM_USER+59.
@@ -204,6 +235,7 @@ public:
     void rightButtonPressed(QPoint pos) override;
     void topicsReordered() override;
     void selectionChanged() override;
+    void filesDropped(const QStringList& paths) override;
     void showHelp(int context) override;
 
     // TFolderFileObserver
@@ -218,6 +250,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -226,6 +261,7 @@ private:
     void finishOpening();
     void createEditorFont();
     void restoreDesktop();
+    void connectDesktopHooks();
     void layOutControls();
     void updateMoveButtons();
     void storeRectangle();
@@ -242,6 +278,18 @@ private:
     bool closeTopicEditors();
     bool handInEditorTexts();
     void storeListState();
+    // Import helpers.
+    class ListImportTarget;
+    bool askJoinLines(const char* title);
+    void finishImport();
+    // Drop helpers: one topic copied from another folder into this one; a link topic.
+    enum class CopyOutcome { copied, skipped, cancelled, failed };
+    CopyOutcome copyDroppedTopic(TFolderWindow& source, const VTopic& topic, bool move,
+                                 bool onlyOne);
+    enum class LinkOutcome { made, skipped, cancelled, failed };
+    // topic: the topic of a folder file, empty for a link to the file itself.
+    LinkOutcome makeLinkTopic(const std::string& file, const std::string& topic);
+    void showPopupMenu(QPoint globalPos, bool overList);
 
     std::unique_ptr<TFolderDocument> document_;
     TTopicListBox* list_ = nullptr;
@@ -260,6 +308,12 @@ private:
     bool loaded_ = false;
     bool openingPosted_ = false;
     bool desktopRestoring_ = false;
+    bool minimizeWhenOpened_ = false;
+    QPoint minimizedIcon_;
+    bool acceptingFiles_ = true;
+    // TOPICPOPUP and FOLDERPOPUP, made on first use.
+    QMenu* topicPopup_ = nullptr;
+    QMenu* folderPopup_ = nullptr;
 
     // The window's side of the search, made on first use.
     class SearchHost;

@@ -20,8 +20,7 @@ namespace tarn {
 namespace {
 
 // Every command the folder window answers for. Those whose work comes with printing,
-// import and export, the folder options, the desktop and drag and drop reach the window
-// and do nothing yet.
+// the folder options and the desktop reach the window and do nothing yet.
 constexpr std::array folderCommands = {
     foldercmd::save,
     foldercmd::saveAs,
@@ -86,8 +85,12 @@ CommandState TFolderWindow::commandState(int id) const {
     facts.listFontSize = document_->header().listFontSize;
     facts.hScroll = list_->hScrollEnabled();
     facts.keepOnTop = generalOptions().hasFlag(flagAlwaysOnTop);
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    // Asking the clipboard is a round trip to the display server: only for the item that
+    // depends on it, not for every selection change.
+    if (id == foldercmd::pasteNewTopic) {
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        facts.clipboardHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    }
     facts.jumpChainEmpty = !frameServices().jumpChainEmpty || frameServices().jumpChainEmpty();
     if (const std::optional<FolderItemState> state = folderMenuState(id, facts))
         return {state->enabled, state->checked};
@@ -140,6 +143,9 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::resetSizes:
         resetToDefaultSizes();
         break;
+    case foldercmd::distributable:
+        prepareDistributable();
+        break;
     case foldercmd::enlargeFont:
         changeListFontSize(1);
         break;
@@ -155,6 +161,24 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::showInViewer:
         this->showInViewer();
         return;
+    case foldercmd::importTopics:
+        importTopicsCommand();
+        break;
+    case foldercmd::importWholeFiles:
+        importWholeFilesCommand();
+        break;
+    case foldercmd::exportSelected:
+        exportCommand(true);
+        break;
+    case foldercmd::saveSelectedToText:
+        exportCommand(false);
+        break;
+    case foldercmd::copyContents:
+        copyContentsCommand();
+        break;
+    case foldercmd::pasteNewTopic:
+        addTopicCommand(true);
+        break;
     case foldercmd::goBackOnJumpChain:
         // The frame's Go Back, offered only where this folder's menu rule allows it.
         if (commandState(id).enabled && frameServices().goBack)
@@ -174,9 +198,8 @@ void TFolderWindow::runCommand(int id) {
         searchCommand(id);
         break;
     default:
-        // The rest of the commands on the selected topics; printing, import and export, the
-        // folder options, the desktop and the clipboard's topic contents are not part of
-        // the program yet.
+        // The rest of the commands on the selected topics; printing, the folder options and
+        // the desktop are not part of the program yet.
         selectedTopicsCommand(id);
         break;
     }
@@ -229,7 +252,7 @@ void TFolderWindow::topicCommand(const VTopic* key, int command) {
         break;
     }
     case foldercmd::exportSelected:
-        // Export comes with import and export of text files.
+        exportCommand(true);
         break;
     default:
         selectedTopicsCommand(command, key);

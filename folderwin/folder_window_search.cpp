@@ -4,7 +4,6 @@
 // WM_USER+55 at the end of its text.
 #include "folderwin/folder_window.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "editors/editor_control.h"
@@ -12,6 +11,7 @@
 #include "folderwin/logic/topic_search_walk.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "mdi/frame_services.h"
 #include "qtservices/private_message.h"
 #include "qtservices/search_cancel_dialog.h"
 

@@ -47,12 +47,21 @@ void TFolderWindow::copyTopicTexts(int command, const VTopic* only) {
         return;
     std::vector<std::string> entries;
     entries.reserve(keys.size());
+    const std::string* refused = nullptr;
     for (const VTopic* key : keys) {
         const std::string& name = key->name();
+        if (command != foldercmd::copyNames && !statementCanHold(name)) {
+            refused = refused ? refused : &name;
+            continue;
+        }
         entries.push_back(command == foldercmd::copyJump        ? MakeJumpStatement(name)
                           : command == foldercmd::copyReference ? MakeRefStatement(name)
                                                                 : name);
     }
+    if (refused)
+        refuseStatementFor(*refused);
+    if (entries.empty())
+        return;
     // Names are copied one a line like the statements: several each followed by CR LF.
     std::string text = joinCopiedStatements(entries);
     QString clip = fromAnsi(text);
@@ -98,7 +107,8 @@ void TFolderWindow::showListStatus() {
 void TFolderWindow::forceWordWrapCommand() {
     if (!allowsChanges())
         return;
-    const int answer = askYesNoCancel(applicationName, "%s", loadText(textForceWordWrap));
+    const int answer = askYesNoCancel(applicationName, loadText(textForceWordWrap),
+                                      list_->selectedCount());
     if (answer != answerYes && answer != answerNo)
         return;
     const bool on = answer == answerYes;

@@ -2,6 +2,8 @@
 // topics, and switching the list's order.
 #include "folderwin/folder_window.h"
 
+#include "mdi/window_placement.h"
+
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -195,6 +197,9 @@ TTopicEditWindow* TFolderWindow::openTopicEditor(int index, bool ignoreCaret) {
         editor->shutDown();
         return nullptr;
     }
+    // The desktop brings an editor that was minimized back as it was, at its icon place.
+    if (desktopRestoring_ && (record.stateFlags & TTopicRecord::editorMinimized))
+        minimizeWindowAt(editor->subWindow(), QPoint(record.desktopValue1, record.desktopValue2));
     return editor;
 }
 
@@ -238,7 +243,8 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
             const std::string name = topicNameForMessage(topics.keyAt(selected.front())->name());
             answer = askYesNoCancel(applicationName, loadText(textDeleteOne), name.c_str());
         } else {
-            answer = askYesNoCancel(applicationName, "%s", loadText(textDeleteSeveral));
+            answer = askYesNoCancel(applicationName, loadText(textDeleteSeveral),
+                                    int(selected.size()));
         }
         if (answer != answerYes)
             return;

@@ -1,9 +1,9 @@
 #include "folderwin/link_topics.h"
 
-#include "mdi/frame_services.h"
 #include "core/ansi_text.h"
 #include "jumps/jump_chain.h"
 #include "jumps/jump_target.h"
+#include "mdi/frame_services.h"
 
 namespace tarn {
 

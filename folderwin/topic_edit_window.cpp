@@ -16,6 +16,7 @@
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
 #include "mdi/frame_services.h"
+#include "mdi/window_placement.h"
 #include "qtservices/private_message.h"
 
 #include <QEvent>
@@ -120,6 +121,7 @@ TTopicEditWindow::~TTopicEditWindow() {
         openTopicEditors().remove(textStoreName_);
     if (topic_)
         folder_.redrawTopic(topic_);
+    folder_.updateCaption();
 }
 
 std::vector<TTopicEditWindow*> TTopicEditWindow::EditorsOfFolder(const TFolderWindow* folder) {
@@ -152,7 +154,17 @@ QSize TTopicEditWindow::sizeHint() const {
 }
 
 void TTopicEditWindow::updateCaption() {
-    setWindowTitle(caption_);
+    setTitleWithMarker(caption_);
+    folder_.updateCaption();
+}
+
+TFileEditWindow::JournalTarget TTopicEditWindow::journalTarget() {
+    JournalTarget target;
+    if (!topic_)
+        return target;
+    target.keeper = folder_.document().journalKeeper();
+    target.subject = {JournalSubject::Kind::topic, topic_->name()};
+    return target;
 }
 
 bool TTopicEditWindow::setupWindow() {
@@ -245,6 +257,9 @@ bool TTopicEditWindow::writeText() {
         file.close();
         if (target.empty())
             return false;
+    } else {
+        // Made again when something outside the program removed it.
+        document.workingDirectory().ensureExists();
     }
     const QString targetName = QString::fromStdString(target);
     if (!writeTextFileBytes(targetName, bytes)) {
@@ -253,15 +268,13 @@ bool TTopicEditWindow::writeText() {
         errorBox(loadText(textUnableToWrite), displayPath(target).c_str());
         return false;
     }
-    if (firstWrite) {
-        if (!setTextStoreName(target)) {
-            QFile::remove(targetName);
-            return false;
-        }
-        // Only a new working file changes the recovery record; later saves cost nothing.
-        document.updateRecoveryRecord();
+    if (firstWrite && !setTextStoreName(target)) {
+        QFile::remove(targetName);
+        return false;
     }
     editor()->setModified(false);
+    // Every kept text is named by the record, also after an earlier write failed.
+    document.updateRecoveryRecord();
     return true;
 }
 
@@ -275,7 +288,8 @@ bool TTopicEditWindow::saveTopic() {
 bool TTopicEditWindow::writeForStore(bool close) {
     if (editor()->isModified())
         folder_.document().setModified();
-    if (inFolderFileName(textStoreName_))
+    // A text still in the folder file, or whose working file was deleted, is written.
+    if (inFolderFileName(textStoreName_) || !QFile::exists(fileName()))
         editor()->setModified(true);
     bool written = !editor()->isModified() || writeText();
     if (close && written && canClose())
@@ -320,10 +334,7 @@ bool TTopicEditWindow::canClose() {
 
 QRect TTopicEditWindow::currentRect() const {
     QMdiSubWindow* window = const_cast<TTopicEditWindow*>(this)->subWindow();
-    if (!window)
-        return geometry();
-    return window->isMinimized() || window->isMaximized() ? window->normalGeometry()
-                                                          : window->geometry();
+    return window ? normalWindowRect(window) : geometry();
 }
 
 void TTopicEditWindow::reportClosingState() {
@@ -332,6 +343,10 @@ void TTopicEditWindow::reportClosingState() {
     const int start = editor()->selectionStart();
     const int end = editor()->selectionEnd();
     if (document.desktopSavingMode()) {
+        // A place the user gave the window with the folder's "open at last position"
+        // survives the desktop; otherwise the place is the desktop's only.
+        if (document.header().openAtLastPosition != 0 && record.windowPositionSet())
+            record.stateFlags |= TTopicRecord::customPosition;
         const QRect rect = currentRect();
         record.windowX = std::int16_t(rect.x());
         record.windowY = std::int16_t(rect.y());
@@ -343,8 +358,11 @@ void TTopicEditWindow::reportClosingState() {
         QMdiSubWindow* window = subWindow();
         if (window && window->isMinimized())
             record.stateFlags |= TTopicRecord::editorMinimized;
-        record.desktopValue1 = std::int16_t(iconPos_.x());
-        record.desktopValue2 = std::int16_t(iconPos_.y());
+        // A minimized window's place as it was when the closing began (closing other
+        // windows lines the icons up anew); otherwise the last place it had minimized.
+        const QPoint icon = window && window->isMinimized() ? tarn::iconPosition(window) : iconPos_;
+        record.desktopValue1 = std::int16_t(icon.x());
+        record.desktopValue2 = std::int16_t(icon.y());
         QMdiArea* area = window ? window->mdiArea() : nullptr;
         TFolderHeader& header = document.header();
         if (area && area->currentSubWindow() == window && header.activeTopic.empty())
@@ -713,13 +731,22 @@ void TTopicEditWindow::insertDroppedTopics(quintptr, qintptr lParam) {
     beginWaitCursor();
     const std::string folderFile = utf8ToAnsi(displayPath(source->document().fileName()));
     std::vector<std::string> statements;
+    std::string refused;
     for (int index : selected) {
         std::string name;
         list.GetItemText(index, name);
+        if (!statementCanHold(name)) {
+            refused = refused.empty() ? name : refused;
+            continue;
+        }
         statements.push_back(otherFolder ? MakeFolderJumpStatement(folderFile, name)
                                          : MakeJumpStatement(name));
     }
     endWaitCursor();
+    if (!refused.empty())
+        refuseStatementFor(refused);
+    if (statements.empty())
+        return;
     editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),
                          true);
     activateInFrame();
@@ -738,8 +765,11 @@ bool TTopicEditWindow::filesDropped(const QList<QUrl>& files) {
             break;
         if (!url.isLocalFile())
             continue;
-        const std::string path = displayPath(url.toLocalFile().toStdString());
-        statements.push_back(MakeFileJumpStatement(utf8ToAnsi(path)));
+        const std::string path = utf8ToAnsi(displayPath(url.toLocalFile().toStdString()));
+        if (statementCanHold(path))
+            statements.push_back(MakeFileJumpStatement(path));
+        else
+            refuseStatementFor(path);
     }
     if (!statements.empty())
         editor()->InsertText(QString::fromStdString(ansiToUtf8(joinDroppedStatements(statements))),

@@ -113,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool isWordWrapped() const override { return wordWrap_; }
     void updateCaption() override;
+    JournalTarget journalTarget() override;
     // The folder-wide search: a search started here clears every folder's hand-over
     // mark; at the end of the text a search handed over by the folder goes back to it.
     void searchStarted() override;

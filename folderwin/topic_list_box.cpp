@@ -54,7 +54,9 @@ Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event) {
     return modifiers;
 }
 
-QStringList localFiles(const QMimeData* data) {
+} // namespace
+
+QStringList droppedLocalFiles(const QMimeData* data) {
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
@@ -63,8 +65,6 @@ QStringList localFiles(const QMimeData* data) {
             paths << url.toLocalFile();
     return paths;
 }
-
-} // namespace
 
 TTopicListBox::TTopicListBox(TTopicDictionary& topics, TTopicListOwner& owner, QWidget* parent)
     : TBitmapListBox(topics, parent), owner_(owner) {
@@ -165,21 +165,21 @@ void TTopicListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TTopicListBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TTopicListBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void TTopicListBox::dropEvent(QDropEvent* event) {
-    const QStringList paths = localFiles(event->mimeData());
+    const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();
         return;

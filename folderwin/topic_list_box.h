@@ -5,13 +5,19 @@
 #include "folderwin/topic_list_owner.h"
 
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 
 // The topic list of a folder window: the note pictures (closed, open, sized, link), the
 // keyboard rules, the right button, the "Select Topic Beginning with..." dialog, and
 // dragging topics, which reorders them inside the list (user order) or drops them on
 // other folder windows, topic lists and editors.
+class QMimeData;
+
 namespace tarn {
+
+// The local files of a drop from a file manager (its text/uri-list), as paths.
+QStringList droppedLocalFiles(const QMimeData* data);
 
 class TTopicListBox : public TBitmapListBox {
     Q_OBJECT

@@ -227,7 +227,8 @@ void TTopicListBox::reorderOnto(int target) {
         std::string name;
         GetItemText(target, name);
         if (askYesNoCancel(loadText(moveTopicsTitleText), "%s",
-                           formatText(reorderQuestionText, ansiToUtf8(name).c_str())) != answerYes)
+                           formatText(reorderQuestionText, selectedCount(),
+                                      ansiToUtf8(name).c_str())) != answerYes)
             return;
     }
     beginWaitCursor();

@@ -1,5 +1,6 @@
 #include "jumps/html_link.h"
 
+#include "jumps/character_positions.h"
 #include "jumps/jump_target.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ qsizetype placeMark(QStringView value) {
     for (qsizetype at = value.indexOf(u'#'); at >= 0; at = value.indexOf(u'#', at + 1)) {
         const QStringView page = value.left(at);
         if ((endsWithNoCase(page, u".HTM") || endsWithNoCase(page, u".HTML")) &&
-            value.size() - at - 1 <= placeLimit)
+            characterPositionOf(value.mid(at + 1), value.size()) <= placeLimit)
             return at;
     }
     return -1;
@@ -67,15 +68,20 @@ bool attributeBefore(QStringView text, qsizetype quote) {
 } // namespace
 
 std::optional<QString> FindHtmlLinkAtCaret(QStringView text, int caret) {
-    qsizetype at = std::clamp<qsizetype>(caret, 0, text.size());
-    QStringView read = text.left(std::min(text.size(), at + readPastCaret));
+    // The caret and the limits count characters; the text is read by its units.
+    const int from = std::max(caret, 0);
+    const qsizetype at = unitIndexOf(text, from);
+    QStringView read = text.left(unitIndexOf(text, from + int(readPastCaret)));
     qsizetype open = quoteBefore(read, at);
     if (open < 0 || !attributeBefore(read, open))
         return std::nullopt;
     qsizetype close = read.indexOf(u'"', open + 1);
-    if (close < 0 || close - open - 1 > valueLimit)
+    if (close < 0)
         return std::nullopt;
-    return read.mid(open + 1, close - open - 1).toString();
+    const QStringView value = read.mid(open + 1, close - open - 1);
+    if (characterPositionOf(value, value.size()) > valueLimit)
+        return std::nullopt;
+    return value.toString();
 }
 
 std::string htmlLinkJumpTarget(const QString& value, const QString& original,

@@ -12,10 +12,11 @@ namespace tarn {
 
 // The value of the link a double click at the caret follows, or nothing. The text is
 // the editor's text with CR LF line breaks (TEditorControl::crLfText) and the caret a
-// position in it. The caret (or the nearest character before it on its line) must be
-// the opening quote or lie inside the value; the closing quote must come less than 349
-// characters past the caret, and the value may hold at most 517 characters. Single
-// quotes are not recognised.
+// position in it, counted as the editor's positions are (a character outside the Basic
+// Multilingual Plane once); the limits count characters too. The caret (or the nearest
+// character before it on its line) must be the opening quote or lie inside the value;
+// the closing quote must come less than 349 characters past the caret, and the value may
+// hold at most 517 characters. Single quotes are not recognised.
 std::optional<QString> FindHtmlLinkAtCaret(QStringView text, int caret);
 
 // Where a followed link goes, as a target for openJumpTarget (UTF-8). value is the link's

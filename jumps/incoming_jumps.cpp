@@ -84,14 +84,21 @@ const std::string& TJumpFileResolver::resolved(std::string_view file) {
     auto known = known_.find(file);
     if (known != known_.end())
         return known->second;
-    std::string full;
-    if (beginsWithDrive(file))
-        full = std::string(file);
-    else if (!directory_.empty())
-        full = directory_ + std::string(file);
-    struct stat seen;
-    if (!full.empty() && !(resolvePath(full) && ::stat(full.c_str(), &seen) == 0))
-        full.clear();
+    // As following the jump does: the name as written, else with "/" for "\".
+    const auto lookUp = [this](std::string_view name) {
+        std::string full;
+        if (beginsWithDrive(name))
+            full = std::string(name);
+        else if (!directory_.empty())
+            full = directory_ + std::string(name);
+        struct stat seen;
+        if (!full.empty() && !(resolvePath(full) && ::stat(full.c_str(), &seen) == 0))
+            full.clear();
+        return full;
+    };
+    std::string full = lookUp(file);
+    if (const std::string slashed = slashedJumpFile(file); full.empty() && !slashed.empty())
+        full = lookUp(slashed);
     return known_.emplace(std::string(file), std::move(full)).first->second;
 }
 

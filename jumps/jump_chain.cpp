@@ -1,5 +1,6 @@
 #include "jumps/jump_chain.h"
 
+#include "core/ansi_text.h"
 #include "core/messages.h"
 #include "folder/collation.h"
 #include "jumps/jump_target.h"
@@ -10,7 +11,7 @@ namespace tarn {
 
 TJumpInfo::TJumpInfo(std::string_view file, std::string_view target, std::int16_t kind,
                      std::int16_t caret)
-    : VString(file), target_(target.substr(0, targetLimit)), kind_(kind), caret_(caret) {}
+    : VString(file), target_(characterPrefix(target, targetLimit)), kind_(kind), caret_(caret) {}
 
 bool TJumpChain::PushJump(std::string_view file, std::string_view target, std::int16_t kind,
                           std::int16_t caret) {

@@ -21,7 +21,7 @@ public:
     static constexpr std::int16_t caretPlace = 0;    // a caret in an open topic or text file
     static constexpr std::int16_t listSelection = 1; // a topic selected in a topic list
 
-    // The target is cut to targetLimit characters.
+    // The target (UTF-8) is cut to targetLimit characters, never inside one.
     TJumpInfo(std::string_view file, std::string_view target, std::int16_t kind,
               std::int16_t caret);
 

@@ -2,6 +2,8 @@
 
 #include "core/ansi_case.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -20,6 +22,14 @@ SplitJumpTarget splitJumpTarget(std::string_view target) {
 
 bool beginsWithDrive(std::string_view file) {
     return !file.empty() && file.front() == '/';
+}
+
+std::string slashedJumpFile(std::string_view file) {
+    if (file.find('\\') == std::string_view::npos)
+        return {};
+    std::string slashed(file);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    return slashed;
 }
 
 bool isFolderFileName(std::string_view name) {

@@ -29,6 +29,11 @@ SplitJumpTarget splitJumpTarget(std::string_view target);
 // True when the file part is a full path ("begins with a drive letter" here): a relative
 // one is taken from the directory of the folder file that holds the jump.
 bool beginsWithDrive(std::string_view file);
+// Folders written elsewhere separate relative paths with "\" (sub\other.trn): a file part
+// that does not exist as written is tried in this form, with "/" for each "\". Empty when
+// the file part holds no "\".
+std::string slashedJumpFile(std::string_view file);
+
 // True when the name ends in ".TRN" (any case): a folder file.
 bool isFolderFileName(std::string_view name);
 

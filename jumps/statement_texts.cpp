@@ -1,9 +1,13 @@
 #include "jumps/statement_texts.h"
 
+#include "core/ansi_text.h"
+#include "core/messages.h"
 #include "jumps/statement_parser.h"
 
 namespace tarn {
 namespace {
+
+constexpr std::uint16_t textNoStatementForName = 1180;
 
 std::string statement(std::string_view keyword, std::string_view argument) {
     return "[~" + std::string(keyword) + " " + EscapeBrackets(argument) + "]";
@@ -25,6 +29,14 @@ std::string MakeFolderJumpStatement(std::string_view folderFile, std::string_vie
 
 std::string MakeFileJumpStatement(std::string_view path) {
     return statement("JUMPFILE", path);
+}
+
+bool statementCanHold(std::string_view argument) {
+    return argument.empty() || argument.back() != '\\';
+}
+
+void refuseStatementFor(std::string_view argument) {
+    errorBox(loadText(textNoStatementForName), ansiToUtf8(argument).c_str());
 }
 
 std::string joinCopiedStatements(const std::vector<std::string>& statements) {

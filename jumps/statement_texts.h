@@ -18,6 +18,14 @@ std::string MakeFolderJumpStatement(std::string_view folderFile, std::string_vie
 // "[~JUMPFILE path]": a dropped file; path is its full path (long form).
 std::string MakeFileJumpStatement(std::string_view path);
 
+// A name or path that ends in a backslash cannot be written into a statement: its
+// backslash would escape the closing bracket, and the statement could never be followed
+// (nor could a different escaping be told apart from what older statements hold). The
+// caller makes no statement for such an argument and tells the user with
+// refuseStatementFor (text 1180 naming it; the argument is Windows-1252).
+bool statementCanHold(std::string_view argument);
+void refuseStatementFor(std::string_view argument);
+
 // The clipboard text of Copy ~JUMP Statement and of the reference statement: one
 // statement alone, several each followed by CR LF.
 std::string joinCopiedStatements(const std::vector<std::string>& statements);

@@ -33,6 +33,10 @@ struct TFrameServices {
     // Follows a jump's target ("file" or "file::topic"), a relative file taken from the
     // directory of baseFile (a full path, or empty for none: then nothing happens).
     std::function<bool(const std::string& target, const std::string& baseFile)> followJumpTarget;
+    // The program-wide desktop list of the closing program: whether it exists, and
+    // adding the child's window state report to it.
+    std::function<bool()> desktopListExists;
+    std::function<void(TMdiChild* child)> recordDesktopState;
     // Opens the program's help at a help context (the help buttons of dialogs).
     std::function<void(int context)> showHelp;
 };

@@ -25,6 +25,10 @@ void TMdiChild::shutDown() {
         childWidget()->close();
 }
 
+bool TMdiChild::reportDesktopState(TDskFile&) {
+    return false;
+}
+
 void TMdiChild::setEditorFont(const QFont&) {}
 
 void TMdiChild::setTabSize(int) {}
@@ -46,6 +50,15 @@ QMdiSubWindow* TMdiChild::subWindow() {
 
 TMdiChild* mdiChildOf(QMdiSubWindow* window) {
     return window ? dynamic_cast<TMdiChild*>(window->widget()) : nullptr;
+}
+
+QString titleShown(const QWidget* window, bool shownMarker) {
+    QString title = window->windowTitle();
+    const QString marker = QStringLiteral("[*]");
+    if (window->isWindowModified() && title.endsWith(marker))
+        title.replace(title.size() - marker.size(), marker.size(),
+                      shownMarker ? QStringLiteral("*") : QString());
+    return title;
 }
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +11,7 @@ class QWidget;
 
 namespace tarn {
 
+struct TDskFile;
 struct TKindMenu;
 
 // The kinds of MDI children (childKind).
@@ -52,6 +54,11 @@ public:
     void shutDown();
     bool closeAgreed() const { return closeAgreed_; }
 
+    // The window state report for the program-wide desktop: fills the record (file,
+    // place, state) and answers true, or false for a child the desktop does not keep
+    // (topic editors, untitled windows).
+    virtual bool reportDesktopState(TDskFile& record);
+
     // The child became the active MDI child.
     virtual void activated() {}
     // Editor children take the font and tab size of their kind.
@@ -79,5 +86,9 @@ private:
 
 // The child a sub-window holds, or null.
 TMdiChild* mdiChildOf(QMdiSubWindow* window);
+
+// A window's title as lists show it: a changed window's modified marker ("[*]" at the
+// end of its title) as "*" with shownMarker, else left out.
+QString titleShown(const QWidget* window, bool shownMarker = true);
 
 } // namespace tarn

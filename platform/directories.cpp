@@ -88,6 +88,11 @@ std::string executableDirectory() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool runsInstalled() {
+    const std::string directory = executableDirectory();
+    return !directory.empty() && isDirectory(directory + "/../share/tarnfolders");
+}
+
 std::string dataDirectory() {
     std::string path = environment("TARNFOLDERS_DATA_DIR");
     if (!path.empty())

@@ -15,6 +15,10 @@ std::string settingsDirectory();
 // else the build tree's data directory.
 std::string dataDirectory();
 
+// True when the running executable is an installed copy: its shipped files lie in
+// <executable dir>/../share/tarnfolders. A program run from its build tree is not one.
+bool runsInstalled();
+
 // A shipped file by name: in the data directory; when that is the source tree's data/ (a
 // program run from its build tree), a file the build makes (the default TarnMenu) is
 // found in the build's data output instead. The data directory's path when neither has it.

@@ -7,7 +7,8 @@ namespace tarn::filedialog {
 inline constexpr const char* openResource = "OPENFILE";
 inline constexpr const char* saveResource = "SAVEFILE";
 
-// In: the proposed file name. Out: the chosen file's full path.
+// In: the proposed file name. Out: the chosen file's full path; with allowMultiSelect
+// the full paths of the chosen files, one a line.
 inline constexpr int nameField = 1152;
 // In: the filters, "description\npattern" pairs, one pair a line
 // ("TarnFolder Files (*.TRN)\n*.TRN"); several patterns are separated by ";".
@@ -27,6 +28,7 @@ inline constexpr int requiredExtensionField = 1140;
 // exist; a read-only file is not taken.
 inline constexpr unsigned overwritePrompt = 0x2;
 inline constexpr unsigned hideReadOnly = 0x4;
+inline constexpr unsigned allowMultiSelect = 0x200;
 inline constexpr unsigned enableHook = 0x20;
 inline constexpr unsigned pathMustExist = 0x800;
 inline constexpr unsigned fileMustExist = 0x1000;

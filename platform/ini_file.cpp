@@ -119,28 +119,8 @@ bool IniFile::store(const std::vector<std::string>& lines) const {
     for (const std::string& line : lines)
         content += line + '\n';
 
-    // Write through a symbolic link to the file it names, keeping the link.
-    std::string target = path_;
-    mode_t mode = 0600;
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-        if (char* resolved = ::realpath(path_.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, content.data(), content.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    // A symbolic link stays and the file it names is replaced.
+    return replaceFileContents(path_, content.data(), content.size());
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {

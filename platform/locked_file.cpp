@@ -73,6 +73,12 @@ FileOpenResult LockedFile::open(const std::string& path, FileAccess access, File
         error_ = errno;
         return resultOfOpenError(error_);
     }
+    if (access == FileAccess::readSnapshot) {
+        fd_ = fd;
+        path_ = path;
+        error_ = 0;
+        return FileOpenResult::ok;
+    }
     struct flock lock {};
     lock.l_type = access == FileAccess::readWrite ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;

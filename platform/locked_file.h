@@ -22,7 +22,10 @@ enum class FileOpenResult {
     failed,           // any other system error
 };
 
-enum class FileAccess { readOnly, readWrite };
+// readOnly takes a shared lock, readWrite an exclusive one. readSnapshot reads without a
+// lock: for the last saved state of a file another process holds, which is safe because
+// files are only ever replaced whole by a rename, so what is open stays complete.
+enum class FileAccess { readOnly, readWrite, readSnapshot };
 
 enum class FileCreation {
     openExisting, // fail with notFound when missing

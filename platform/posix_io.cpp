@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,66 @@ std::string followLinks(const std::string& path) {
 
 void ignoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize,
+                   bool& missing) {
+    missing = false;
+    bytes.clear();
+    const int fd = openRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return false;
+    }
+    std::uint8_t buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const std::int64_t got = readFully(fd, buffer, sizeof buffer);
+        if (got < 0 || bytes.size() + std::size_t(got) > maxSize) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (std::size_t(got) < sizeof buffer)
+            break;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool replaceFileContents(const std::string& path, const void* data, std::size_t n) {
+    std::string target = path;
+    mode_t mode = 0600;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    std::string temporary = target + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0 && (n == 0 || writeFully(fd, data, n));
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : target.substr(0, slash);
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 } // namespace tarn

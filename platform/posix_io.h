@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // File system calls made with the care the program's files need: whole reads and writes
 // (interrupted calls are retried and short transfers continued, so callers see all the
@@ -40,6 +41,19 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // The result need not exist (a dangling link gives its target). Gives up after 40
 // links and returns the last name reached.
 std::string followLinks(const std::string& path);
+
+// Reads the whole regular file at path into bytes; false when it cannot be opened or
+// read or holds more than maxSize bytes. missing tells whether it does not exist.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize,
+                   bool& missing);
+
+// Replaces the whole content of the file at path so that a crash at any moment leaves
+// either the old file or the new one under the name: the bytes go to a new temporary
+// file beside it (mode: the old file's, else 0600), are flushed to the disk, and the
+// temporary file is renamed over the name, whose directory is flushed too. A symbolic
+// link at path stays and its target is replaced. False (the old file untouched) on any
+// failure.
+bool replaceFileContents(const std::string& path, const void* data, std::size_t n);
 
 // Makes a write past the process's file size limit fail with EFBIG (reported like a full
 // disk) instead of ending the process by SIGXFSZ.

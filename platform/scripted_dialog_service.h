@@ -60,6 +60,13 @@ private:
     std::function<void(const std::string&)> onFailure;
 };
 
+// Answers every dialog with Cancel without showing it: for work that reports what it
+// finds in its own way (a scan of damaged files, a journal that could not be written).
+class SilentDialogService : public DialogService {
+public:
+    DialogResult run(const DialogRequest&) override { return {}; }
+};
+
 // Installs a dialog service for the scope and puts the previous one back.
 class ScopedDialogService {
 public:

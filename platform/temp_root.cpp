@@ -15,7 +15,7 @@ std::string temporaryBase() {
     return path;
 }
 
-static std::string tempRootIn(const std::string& base) {
+std::string tempRootPathIn(const std::string& base) {
     std::string path = base;
     if (path.empty() || path.back() != '/')
         path += '/';
@@ -23,7 +23,7 @@ static std::string tempRootIn(const std::string& base) {
 }
 
 std::string tempRootPath() {
-    return tempRootIn(temporaryBase());
+    return tempRootPathIn(temporaryBase());
 }
 
 bool isPrivateDirectory(const std::string& path) {
@@ -48,7 +48,7 @@ std::optional<std::string> ensureTempRoot() {
 }
 
 std::optional<std::string> ensureTempRootIn(const std::string& base) {
-    std::string path = tempRootIn(base);
+    std::string path = tempRootPathIn(base);
     if (!ensurePrivateDirectory(path))
         return std::nullopt;
     return path;

@@ -12,8 +12,9 @@ namespace tarn {
 // $TMPDIR when set and not empty, else "/tmp"; without a trailing "/".
 std::string temporaryBase();
 
-// The path of the temporary root below temporaryBase() (not created).
+// The path of the temporary root below temporaryBase(), or below base (not created).
 std::string tempRootPath();
+std::string tempRootPathIn(const std::string& base);
 
 // True when path is a real directory (not a symbolic link) owned by this user with no
 // access for group or others.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace tarn {
 namespace {
@@ -73,8 +74,10 @@ QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save)
     // Our own dialog, so that the rules above see every choice.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save || !(flags & filedialog::fileMustExist) ? QFileDialog::AnyFile
-                                                                     : QFileDialog::ExistingFile);
+    const bool several = !save && (flags & filedialog::allowMultiSelect);
+    dialog->setFileMode(several                                        ? QFileDialog::ExistingFiles
+                        : save || !(flags & filedialog::fileMustExist) ? QFileDialog::AnyFile
+                                                                       : QFileDialog::ExistingFile);
     // The replace question is the rules' (overwritePrompt), or the caller's.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = nameFilters(field(request, filedialog::filterField));
@@ -85,11 +88,21 @@ QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save)
     const std::string directory = field(request, filedialog::directoryField);
     if (!directory.empty())
         dialog->setDirectory(QString::fromStdString(directory));
-    // The chosen path comes back through a hidden field carrying the file name's id.
-    auto* chosen = new QLineEdit(dialog);
-    chosen->hide();
-    setControlId(chosen, filedialog::nameField);
-    QObject::connect(dialog, &QFileDialog::fileSelected, chosen, &QLineEdit::setText);
+    // The chosen path comes back through a hidden field carrying the file name's id;
+    // several paths one a line.
+    if (several) {
+        auto* chosen = new QPlainTextEdit(dialog);
+        chosen->hide();
+        setControlId(chosen, filedialog::nameField);
+        QObject::connect(
+            dialog, &QFileDialog::filesSelected, chosen,
+            [chosen](const QStringList& files) { chosen->setPlainText(files.join(u'\n')); });
+    } else {
+        auto* chosen = new QLineEdit(dialog);
+        chosen->hide();
+        setControlId(chosen, filedialog::nameField);
+        QObject::connect(dialog, &QFileDialog::fileSelected, chosen, &QLineEdit::setText);
+    }
     dialog->selectFile(QString::fromStdString(field(request, filedialog::nameField)));
     return dialog;
 }

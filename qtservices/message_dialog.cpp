@@ -53,6 +53,16 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
     setWindowTitle(QString::fromUtf8(request.title.data(), qsizetype(request.title.size())));
     if (edit)
         edit->setPlainText(bodyText(request));
+    if (auto wanted = request.fields.find(messageDefaultButtonField);
+        wanted != request.fields.end()) {
+        if (auto* button =
+                qobject_cast<QPushButton*>(findControl(this, std::stoi(wanted->second)))) {
+            for (QPushButton* other : findChildren<QPushButton*>())
+                other->setDefault(false);
+            button->setDefault(true);
+            button->setFocus();
+        }
+    }
 }
 
 void TMessageDialog::reject() {

@@ -43,6 +43,8 @@ struct DialogResource {
 
 // Control id of the body text of the message dialogs.
 inline constexpr int messageBodyId = 101;
+// Request field of a message dialog naming the button that is its default (no control).
+inline constexpr int messageDefaultButtonField = 9999;
 // Picture buttons of the message dialogs.
 inline constexpr int questionPictureId = 902;
 inline constexpr int errorPictureId = 903;

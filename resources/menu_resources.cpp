@@ -40,6 +40,24 @@ const AcceleratorResource* findAcceleratorResource(std::string_view name) {
     return nullptr;
 }
 
+std::optional<QKeyCombination> displayedKey(const AcceleratorResource& table, int command) {
+    std::optional<QKeyCombination> first;
+    for (const AcceleratorEntry& entry : table.entries) {
+        if (entry.command != command)
+            continue;
+        const Qt::KeyboardModifiers modifiers = entry.key.keyboardModifiers();
+        const int key = entry.key.key();
+        const bool letterOrDigit =
+            (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+        if (letterOrDigit && (modifiers == Qt::ControlModifier ||
+                              modifiers == (Qt::ControlModifier | Qt::ShiftModifier)))
+            return entry.key;
+        if (!first)
+            first = entry.key;
+    }
+    return first;
+}
+
 std::string_view menuItemText(const MenuItemResource& item) {
     if (!item.text.empty() || item.type != MenuItemResource::Type::command)
         return item.text;

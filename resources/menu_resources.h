@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct AcceleratorResource {
 // when there is no such resource.
 const MenuResource* findMenuResource(std::string_view name);
 const AcceleratorResource* findAcceleratorResource(std::string_view name);
+
+// The key a menu shows beside the command while the table is in force: of the command's
+// keys, the first that is Ctrl (with or without Shift) and a letter or digit, as desktop
+// menus name them (Ctrl+S rather than Alt+F12), else its first; nothing when the table
+// has none for it.
+std::optional<QKeyCombination> displayedKey(const AcceleratorResource& table, int command);
 
 // The text an item shows: its own, else the command table's.
 std::string_view menuItemText(const MenuItemResource& item);

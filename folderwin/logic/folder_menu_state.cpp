@@ -62,4 +62,26 @@ std::optional<FolderItemState> folderMenuState(int id, const FolderMenuFacts& f)
     }
 }
 
+bool topicPopupItemEnabled(int id, int count, int selected) {
+    switch (id) {
+    case 24326: // Find...
+    case 24328: // Find Next
+    case 151:   // Select Topics Containing Text...
+        return count > 0;
+    case 110: // Rename...
+        return selected == 1;
+    case 108:   // Open Topic
+    case 109:   // Delete
+    case 111:   // Print...
+    case 117:   // Save As Text...
+    case 135:   // Copy Topic Name
+    case 24321: // Copy Topic Contents
+    case 147:   // Copy ~JUMP Statement
+    case 148:   // Copy ~REF Statement
+        return selected > 0;
+    default:
+        return true;
+    }
+}
+
 } // namespace tarn

@@ -29,4 +29,9 @@ struct FolderItemState {
 // The state of a command of the folder menu; nothing for an id the table leaves alone.
 std::optional<FolderItemState> folderMenuState(int id, const FolderMenuFacts& facts);
 
+// The items of the topic popup menu: Find, Find Next and Select Topics Containing Text
+// while the list has topics; Rename with exactly one topic selected; Open, Delete, Print,
+// Save As Text and the copies with at least one; everything else always.
+bool topicPopupItemEnabled(int id, int count, int selected);
+
 } // namespace tarn

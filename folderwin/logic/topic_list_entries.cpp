@@ -103,4 +103,17 @@ int typeAheadItem(const TTopicListEntries& entries, unsigned char c) {
     return entries.findPrefix(std::string_view(text, 1));
 }
 
+int TTypeAhead::keyTyped(const TTopicListEntries& entries, unsigned char c,
+                         std::int64_t nowMilliseconds) {
+    if (!isAnsiAlphaNumeric(c)) {
+        typed_.clear();
+        return -1;
+    }
+    if (typed_.empty() || nowMilliseconds - lastKey_ >= pauseMilliseconds)
+        typed_.clear();
+    lastKey_ = nowMilliseconds;
+    typed_ += static_cast<char>(c);
+    return typed_.size() == 1 ? typeAheadItem(entries, c) : entries.findPrefix(typed_);
+}
+
 } // namespace tarn

@@ -3,6 +3,8 @@
 #include "folder/topic_dictionary.h"
 #include "folderwin/logic/block_move.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,5 +65,22 @@ bool isAnsiAlphaNumeric(unsigned char c);
 // Type-ahead: the first item beginning with the character (case ignored), -1 when
 // there is none or the character is no letter or digit. Each key searches on its own.
 int typeAheadItem(const TTopicListEntries& entries, unsigned char c);
+
+// Type-ahead over several keys, as list boxes on the desktop do: a key alone selects the
+// first item beginning with it (typeAheadItem); letters typed within a second of each
+// other select the first item beginning with all of them.
+class TTypeAhead {
+public:
+    static constexpr std::int64_t pauseMilliseconds = 1000;
+
+    // The item to select for the key typed at nowMilliseconds (a steady clock); -1 when
+    // the key is no letter or digit, or no item begins with what was typed (the
+    // selection then stays, and further keys of the same run find nothing either).
+    int keyTyped(const TTopicListEntries& entries, unsigned char c, std::int64_t nowMilliseconds);
+
+private:
+    std::string typed_;
+    std::int64_t lastKey_ = 0;
+};
 
 } // namespace tarn

@@ -4,8 +4,11 @@
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
 #include "core/messages.h"
+#include "core/ui_hooks.h"
 #include "folder/folder_document.h"
 #include "folder/topic_text_store.h"
+
+#include <chrono>
 
 namespace tarn {
 namespace {
@@ -19,6 +22,9 @@ constexpr int sortedReplaceMessage = 209;
 constexpr int replacedNameTakenMessage = 234;
 constexpr int searchingMessage = 239;
 constexpr int emptyReplacedNameMessage = 317;
+
+// How often the walk through the texts shows where it is.
+constexpr std::chrono::milliseconds progressInterval{200};
 
 // The folder window whose search runs (program-wide).
 const TTopicSearch* searchingFolder = nullptr;
@@ -72,6 +78,12 @@ std::optional<std::string> replacedTopicName(std::string_view name,
     if (trimmed.empty())
         return std::nullopt;
     return trimmed;
+}
+
+std::string selectedTopicsStatus(int count, std::string_view searchText) {
+    const std::string text = ansiToUtf8(searchText);
+    return count == 1 ? "1 topic holds \"" + text + "\" and is selected."
+                      : std::to_string(count) + " topics hold \"" + text + "\" and are selected.";
 }
 
 std::vector<int> topicsContainingText(TFolderDocument& folder, const TSearchSettings& settings,
@@ -195,10 +207,17 @@ std::vector<int> TTopicSearch::selectTopicsContaining() {
         return {};
     host_.deselectAllTopics();
     beginLongOperation(loadText(searchingMessage));
-    const std::vector<int> found = topicsContainingText(folder_, settings_, &host_);
+    bool complete = false;
+    const std::vector<int> found = topicsContainingText(folder_, settings_, &host_, &complete);
     for (int index : found)
         host_.selectTopic(index);
     finish(SearchEnd::reachedEnd);
+    // A miss says so, as Find's does; a hit says how many topics it selected.
+    if (complete && found.empty())
+        infoBox(applicationName, "%s",
+                formatText(notFoundMessage, ansiToUtf8(settings_.findText).c_str()));
+    else if (!found.empty() && uiHooks().showStatusText)
+        uiHooks().showStatusText(selectedTopicsStatus(int(found.size()), settings_.findText));
     return found;
 }
 
@@ -267,13 +286,22 @@ SearchEnd TTopicSearch::walk(bool compareStartName, bool skipStartText) {
         return SearchEnd::handedOver;
     };
 
+    // The list shows the walk's place a few times a second, by time: painting it per
+    // topic would cost far more than the search itself.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextProgress = Clock::now() + progressInterval;
     for (const int start = current; current < count; ++current) {
         const bool atStart = current == start;
-        if (!atStart && searchTexts && current % 5 == 0)
+        const bool compareName = !atStart || compareStartName;
+        const bool searchText = searchTexts && !(atStart && skipStartText);
+        if (!atStart && searchTexts && Clock::now() >= nextProgress) {
             host_.showSearchProgress(current);
-        if (!atStart || compareStartName) {
-            if (pollLongOperation())
-                return cancelAt(current);
+            nextProgress = Clock::now() + progressInterval;
+        }
+        // One look at the events (and Escape) for each topic the walk reads.
+        if ((compareName || searchText) && pollLongOperation())
+            return cancelAt(current);
+        if (compareName) {
             if (searcher.foundIn(topics.list()[std::size_t(current)]->name())) {
                 foundInNames_ = true;
                 host_.selectOnlyTopic(current);
@@ -293,9 +321,7 @@ SearchEnd TTopicSearch::walk(bool compareStartName, bool skipStartText) {
                     return SearchEnd::foundInName;
             }
         }
-        if (searchTexts && !(atStart && skipStartText)) {
-            if (pollLongOperation())
-                return cancelAt(current);
+        if (searchText) {
             if (host_.openEditorText(current, nullptr)) {
                 host_.selectOnlyTopic(current);
                 return handOver(current);

@@ -30,7 +30,7 @@ public:
     // Select Topics Containing Text: clears the selection, then adds topics to it.
     virtual void deselectAllTopics() = 0;
     virtual void selectTopic(int index) = 0;
-    // While texts are searched every fifth topic is shown this way.
+    // While texts are searched the walk shows its place this way a few times a second.
     virtual void showSearchProgress(int index) { selectOnlyTopic(index); }
     // The menus' states are computed again after a command.
     virtual void updateMenus() {}
@@ -131,6 +131,9 @@ private:
 // name itself when it holds no occurrence; nothing when the result is empty.
 std::optional<std::string> replacedTopicName(std::string_view name,
                                              const TSearchSettings& settings);
+
+// What the status line says after Select Topics Containing Text selected count topics.
+std::string selectedTopicsStatus(int count, std::string_view searchText);
 
 // The topics whose names (and, when searchContents is on, texts) hold the search text,
 // in list order: what Select Topics Containing Text selects. Texts open in an editor

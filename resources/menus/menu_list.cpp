@@ -4,12 +4,9 @@ namespace tarn {
 
 const std::vector<const MenuResource*>& menuResources() {
     static const std::vector<const MenuResource*> menus = {
-        &frameMenuResource(),
-        &textViewMenuResource(),
-        &orgDirMenuResource(),
-        &orgEditMenuResource(),
-        &toolPopupResource(),
-        &toolEditPopupResource(),
+        &frameMenuResource(),   &textViewMenuResource(), &orgDirMenuResource(),
+        &orgEditMenuResource(), &topicPopupResource(),   &folderPopupResource(),
+        &toolPopupResource(),   &toolEditPopupResource(),
     };
     return menus;
 }

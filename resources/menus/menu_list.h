@@ -15,6 +15,8 @@ const AcceleratorResource& textViewAccelerators();
 const MenuResource& orgDirMenuResource();
 const MenuResource& orgEditMenuResource();
 const AcceleratorResource& orgEditAccelerators();
+const MenuResource& topicPopupResource();
+const MenuResource& folderPopupResource();
 // TarnMenu's management commands (the "&TarnMenu..." submenu) and the editor's commands
 // (the "&Edit..." submenu at the top of the TarnMenu).
 const MenuResource& toolPopupResource();

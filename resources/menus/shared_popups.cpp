@@ -27,6 +27,12 @@ MenuItemResource helpPopup() {
 
 std::vector<AcceleratorEntry> editorKeys() {
     return {
+        // The edit control carries these four out itself while it has the focus; listed so
+        // that the menus name them, and that they work from anywhere in the window.
+        {Qt::CTRL | Qt::Key_X, 24320},
+        {Qt::CTRL | Qt::Key_C, 24321},
+        {Qt::CTRL | Qt::Key_V, 24322},
+        {Qt::CTRL | Qt::Key_Z, 24325},
         {Qt::ALT | Qt::Key_M, 250},
         {Qt::CTRL | Qt::Key_O, 102},
         {Qt::SHIFT | Qt::Key_Delete, 24320},

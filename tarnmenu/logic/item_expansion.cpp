@@ -1,5 +1,6 @@
 #include "tarnmenu/logic/item_expansion.h"
 
+#include "core/ansi_text.h"
 #include "core/messages.h"
 
 namespace tarn {
@@ -22,25 +23,10 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 // The first bytes of text holding at most count characters.
 std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
-    std::size_t i = 0;
-    while (i < text.size() && count > 0) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-        --count;
-    }
-    return i;
+    return characterPrefix(text, count).size();
 }
 
 } // namespace
-
-std::size_t characterCount(std::string_view utf8) {
-    std::size_t count = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
 
 std::optional<std::string> itemMessage(std::string_view itemText) {
     const std::string_view prefix(showMessagePrefix);

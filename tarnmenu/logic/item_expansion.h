@@ -37,7 +37,4 @@ struct ItemExpansion {
 // caret place (the last one wins), %SENTRY% becomes nothing, any other "%" stays.
 ItemExpansion expandItemText(std::string_view itemText, std::string_view selectedText);
 
-// The number of characters of a UTF-8 text.
-std::size_t characterCount(std::string_view utf8);
-
 } // namespace tarn

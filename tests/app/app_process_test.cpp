@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -95,6 +97,85 @@ QString writeFolder(const QString& path) {
 
 void terminate(QProcess& process) {
     ::kill(pid_t(process.processId()), SIGTERM);
+}
+
+// The program state file's layout, read and written here on its own: a version word,
+// the 950-byte settings block, 106-byte window records (only with the restore flag at
+// 238) and 381-byte recent-file entries, each block followed by the XOR of its bytes
+// taken as signed 8-bit values.
+quint16 xorSum(const QByteArray& block) {
+    quint16 sum = 0;
+    for (char c : block)
+        sum ^= quint16(qint16(static_cast<signed char>(c)));
+    return sum;
+}
+
+quint16 wordAt(const QByteArray& bytes, qsizetype at) {
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+void setWord(QByteArray& bytes, qsizetype at, quint16 value) {
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char(value >> 8);
+}
+
+QByteArray withSum(const QByteArray& block) {
+    QByteArray out = block;
+    out.append(2, '\0');
+    setWord(out, block.size(), xorSum(block));
+    return out;
+}
+
+// A state file with Restore desktop on startup on and nothing else remembered.
+QByteArray stateFileWithRestoreOn() {
+    QByteArray block(950, '\0');
+    setWord(block, 2, 1);   // auto indent
+    setWord(block, 4, 8);   // tab size
+    setWord(block, 238, 1); // restore desktop on startup
+    setWord(block, 920, 1); // not maximized
+    QByteArray file(2, '\0');
+    setWord(file, 0, 5050);
+    return file + withSum(block);
+}
+
+struct StateWindow {
+    QString path;
+    bool folder = false;
+};
+
+// Reads the file strictly: every block whole with its checksum, nothing left over.
+bool readStateFile(const QString& path, std::vector<StateWindow>& windows, QStringList& recent) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    qsizetype at = 2;
+    const auto block = [&](qsizetype size, QByteArray& out) {
+        if (at + size + 2 > bytes.size())
+            return false;
+        out = bytes.mid(at, size);
+        const bool ok = wordAt(bytes, at + size) == xorSum(out);
+        at += size + 2;
+        return ok;
+    };
+    QByteArray settings;
+    if (bytes.size() < 2 || wordAt(bytes, 0) != 5050 || !block(950, settings))
+        return false;
+    const int windowCount = wordAt(settings, 238) != 0 ? wordAt(settings, 930) : 0;
+    for (int i = 0; i < windowCount; ++i) {
+        QByteArray record;
+        if (!block(106, record))
+            return false;
+        windows.push_back(
+            {QString::fromUtf8(record.left(80).constData()), wordAt(record, 92) == 1});
+    }
+    for (int i = 0; i < wordAt(settings, 932); ++i) {
+        QByteArray entry;
+        if (!block(381, entry))
+            return false;
+        recent << QString::fromUtf8(entry.left(80).constData());
+    }
+    return at == bytes.size();
 }
 
 } // namespace
@@ -183,6 +264,54 @@ private slots:
         QVERIFY(!lockedElsewhere(other));
         // The running program registered itself for folder files.
         QVERIFY(QFileInfo::exists(scenario.settings + "/registration.ini"));
+    }
+
+    void theNextStartRestoresTheDesktop() {
+        Scenario scenario;
+        const QString folder = writeFolder(scenario.work + "/desk.trn");
+        const QString text = scenario.work + "/desk.txt";
+        tarn::test::writeFile(text.toStdString(), "some text\n");
+        const QString state = scenario.settings + "/tarnfolders.prf";
+        tarn::test::writeFile(state.toStdString(), stateFileWithRestoreOn().toStdString());
+
+        auto first = scenario.start();
+        QVERIFY(scenario.waitUntilAnswered(*first));
+        QLocalSocket socket;
+        socket.connectToServer(scenario.socketPath());
+        QVERIFY(socket.waitForConnected(2000));
+        for (const QString& file : {folder, text}) {
+            socket.write("OpenFile(\"" + file.toUtf8() + "\")\n");
+            QVERIFY(socket.waitForReadyRead(5000));
+            QCOMPARE(socket.readLine(), QByteArray("ACK\n"));
+        }
+        socket.disconnectFromServer();
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(folder), 5000);
+        terminate(*first);
+        QVERIFY(first->waitForFinished(10000));
+        QCOMPARE(first->exitCode(), 0);
+        QVERIFY(!lockedElsewhere(folder));
+
+        std::vector<StateWindow> windows;
+        QStringList recent;
+        QVERIFY(readStateFile(state, windows, recent));
+        const auto recorded = [&](const QString& path, bool isFolder) {
+            return std::any_of(windows.begin(), windows.end(), [&](const StateWindow& w) {
+                return w.path == path && w.folder == isFolder;
+            });
+        };
+        QVERIFY(recorded(folder, true));
+        QVERIFY(recorded(text, false));
+        QVERIFY(recent.contains(folder));
+        QVERIFY(recent.contains(text));
+        QVERIFY(QFileInfo::exists(scenario.work + "/desk.tdk"));
+
+        // The next start with the same settings opens the folder again by itself.
+        auto second = scenario.start();
+        QVERIFY(scenario.waitUntilAnswered(*second));
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(folder), 5000);
+        terminate(*second);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
     }
 
     void killedInstanceDoesNotBlockTheNextStart() {

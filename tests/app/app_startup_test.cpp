@@ -3,15 +3,15 @@
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/internal_error.h"
-#include "mdi/pvmdi_child.h"
+#include "app/logic/startup_names.h"
 #include "app/orderly_quit.h"
 #include "app/organizer_frame.h"
 #include "app/start_geometry.h"
-#include "app/startup_names.h"
 #include "app/termination_signals.h"
 #include "core/busy_state.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "mdi/pvmdi_child.h"
 #include "platform/directories.h"
 #include "platform/scripted_dialog_service.h"
 #include "platform/temp_root.h"
@@ -248,6 +248,18 @@ private slots:
             << "::00010 notes.trn::Plans"
             << QStringList{"RestoreMin", "OpnTopic(\"::00010 /home/me/notes.trn::Plans\")"};
         QTest::newRow("line break cannot travel") << "bad\nname.trn" << QStringList{"RestoreMin"};
+        // Text files open in the program's own editor, with a caret as without one.
+        QTest::newRow("text file")
+            << "notes.txt" << QStringList{"RestoreMin", "OpenFile(\"/home/me/notes.txt\")"};
+        QTest::newRow("text file with a caret position")
+            << "::00010 notes.txt"
+            << QStringList{"RestoreMin", "OpnTopic(\"::00010 /home/me/notes.txt::OPENTXTWIN\")"};
+        QTest::newRow("address") << "https://example.org/x"
+                                 << QStringList{"RestoreMin",
+                                                "OpenFile(\"https://example.org/x\")"};
+        QTest::newRow("folder with a caret position")
+            << "::00010 notes.trn"
+            << QStringList{"RestoreMin", "OpnTopic(\"::00010 /home/me/notes.trn\")"};
     }
     void forwardingCommands() {
         QFETCH(QString, commandLine);

@@ -7,6 +7,7 @@
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
+#include "qtservices/desktop_opener.h"
 #include "test_environment.h"
 
 #include <QTest>
@@ -71,6 +72,7 @@ void FrameTestFixture::prepare(const std::string& scratchPrefix) {
 }
 
 void FrameTestFixture::finish() {
+    setDesktopOpener({});
     if (frame) {
         // Whatever is still open closes without questions.
         for (int kind = 0; kind < 3; ++kind)
@@ -81,6 +83,14 @@ void FrameTestFixture::finish() {
     }
     scope.reset();
     QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+}
+
+void FrameTestFixture::recordDesktopOpens() {
+    handedToDesktop.clear();
+    setDesktopOpener([this](const QUrl& url) {
+        handedToDesktop << url;
+        return true;
+    });
 }
 
 TOrganizerFrame& FrameTestFixture::started(int width, int height) {

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <QList>
 #include <QStringList>
+#include <QUrl>
 
 namespace tarn {
 class TFolderWindow;
@@ -48,8 +50,12 @@ protected:
     // Waits for the folder window made last to load; it, or null if none loads.
     TFolderWindow* loadedNewestFolderWindow() const;
     TTopicEditWindow* currentEditor() const { return currentTopicEditor(*frame); }
+    // Puts an opener in the desktop's place that records what it is given in
+    // handedToDesktop, so nothing leaves the test; finish() gives the desktop's back.
+    void recordDesktopOpens();
 
     ScriptedDialogService dialogs;
+    QList<QUrl> handedToDesktop;
     std::unique_ptr<TOrganizerFrame> frame;
     std::string work;
 

@@ -151,6 +151,31 @@ private slots:
         QCOMPARE(f.currentAccelerators(), std::string_view("FrameMenu"));
     }
 
+    void menuItemsNameTheKeysOfTheTableInForce() {
+        TOrganizerFrame& f = started();
+        auto shown = [&f](int id) { return f.commandAction(id)->text(); };
+        QCOMPARE(shown(101), QString("&New TarnFolder\tCtrl+N"));
+        QCOMPARE(shown(24340), QString("E&xit TarnFolders")); // no key
+
+        f.dispatchCommand(framecmd::newFolder);
+        QTRY_VERIFY(folderWindow() && folderWindow()->loaded());
+        // The folder window keeps the frame's keys, and its own texts.
+        QCOMPARE(shown(103), QString("&Save TarnFolder\tCtrl+S"));
+        QCOMPARE(shown(109), QString("&Delete Selected Topics\tDel"));
+        QCOMPARE(shown(24328), QString("Find &Next\tF3"));
+        QCOMPARE(shown(151), QString("Select Topics &Containing Text...\tF8"));
+        QCOMPARE(shown(24321), QString("&Copy Topic Contents\tCtrl+C"));
+
+        // A text window names its own table's keys; the edit control's four come first.
+        f.dispatchCommand(framecmd::newTextFile);
+        QCOMPARE(f.currentAccelerators(), std::string_view("TextViewMenu"));
+        QCOMPARE(shown(24320), QString("Cu&t\tCtrl+X"));
+        QCOMPARE(shown(24321), QString("&Copy\tCtrl+C"));
+        QCOMPARE(shown(24325), QString("&Undo\tCtrl+Z"));
+        QCOMPARE(shown(24333), QString("&Save\tCtrl+S"));
+        QVERIFY(!shown(109).contains(u'\t')); // the frame's Del is not in force here
+    }
+
     void menuStateAndWindowList() {
         TOrganizerFrame& f = started();
         f.dispatchCommand(framecmd::newTextFile);
@@ -635,13 +660,19 @@ private slots:
         QVERIFY(text.contains("MimeType=application/x-tarnfolders-folder;"));
         QVERIFY(
             QFile::exists(QString::fromStdString(data + "/mime/packages/tarnfolders-folder.xml")));
-        // With DontGrabTRNExtension nothing is written.
+        // DontGrabTRNExtension leaves only the ".trn" association alone: the program's
+        // entry is there, naming no file type, and the type of *.trn files is not defined.
         const std::string other = test::makeScratchDirectory("share");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(other));
         writeFlag(sectionRareUsageFlags, keyDontGrabTRNExtension, true);
         QVERIFY(installDesktopEntry(program, programDirectory()));
-        QVERIFY(
-            !QFile::exists(QString::fromStdString(other + "/applications/tarnfolders.desktop")));
+        QFile plain(QString::fromStdString(other + "/applications/tarnfolders.desktop"));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QByteArray plainText = plain.readAll();
+        QVERIFY(plainText.contains("\nExec=\"/opt/my tarn/tarnfolders\" %f\n"));
+        QVERIFY(!plainText.contains("MimeType="));
+        QVERIFY(!QFile::exists(
+            QString::fromStdString(other + "/mime/packages/tarnfolders-folder.xml")));
         removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
         // Installed into a prefix whose desktop databases know the program (a package): no
         // copy in the user's home, which would outlive the package. Until the prefix's MIME

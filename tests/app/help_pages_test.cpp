@@ -60,12 +60,12 @@ void collectCommands(const std::vector<MenuItemResource>& items, std::set<int>& 
 }
 
 // The window kind whose menu bar or pop-up menus show a menu resource: the frame's own
-// (-1), a folder window, a topic window, a text window. TarnMenu's submenus show in both
-// kinds of editor.
+// (-1), a folder window (its menu and the topic list's pop-up menus), a topic window, a
+// text window. TarnMenu's submenus show in both kinds of editor.
 std::vector<int> kindsShowing(std::string_view menu) {
     if (menu == "FrameMenu")
         return {-1};
-    if (menu == "OrgdirMenu")
+    if (menu == "OrgdirMenu" || menu == "TOPICPOPUP" || menu == "FOLDERPOPUP")
         return {folderWindowKind};
     if (menu == "OrgeditMenu")
         return {topicWindowKind};

@@ -1,17 +1,18 @@
 // Jumps followed in real windows offscreen, the jump chain with Go Back, and the text file
 // editor's own commands. The desktop's opener is replaced by one that records what it is
 // given, so nothing leaves the test.
-#include "mdi/frame_services.h"
 #include "app/organizer_frame.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
+#include "editors/logic/text_positions.h"
 #include "editors/text_view_window.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "mdi/frame_services.h"
 #include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "qt_test_main.h"
@@ -38,7 +39,7 @@ QString readFile(const std::string& path) {
 
 // Double-clicks the control with the first click at the CR LF position.
 void doubleClickAt(TEditorControl* editor, int position, Qt::KeyboardModifiers modifiers = {}) {
-    const int widgetPosition = position - int(editor->crLfText().left(position).count(u'\n'));
+    const int widgetPosition = toWidgetPosition(editor->widgetText(), position);
     QTextCursor at(editor->document());
     at.setPosition(widgetPosition);
     editor->ensureCursorVisible();
@@ -56,7 +57,6 @@ int positionOf(TEditorControl* editor, const QString& text) {
 
 class JumpWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
-    QList<QUrl> handedToDesktop;
 
     TTextViewWindow* textWindow() const {
         return static_cast<TTextViewWindow*>(frame->currentChild());
@@ -107,16 +107,9 @@ private slots:
     void initTestCase() { passFirstRunOfVersion(); }
     void init() {
         prepare("jumps");
-        handedToDesktop.clear();
-        setDesktopOpener([this](const QUrl& url) {
-            handedToDesktop << url;
-            return true;
-        });
+        recordDesktopOpens();
     }
-    void cleanup() {
-        setDesktopOpener({});
-        finish();
-    }
+    void cleanup() { finish(); }
 
     void htmlLinksAreFollowed_data() {
         QTest::addColumn<QString>("link");
@@ -319,6 +312,45 @@ private slots:
         waitCursorShown = false;
         QVERIFY(!editor->hasSelection());
         QVERIFY(f.jumpChain().IsChainEmpty());
+    }
+
+    void charactersOutsideTheBmpCountOnceForLinksAndLines() {
+        writeText(work, "b.htm", "b");
+        const std::string emoji = "\U0001F600\U0001F600\U0001F600";
+        const std::string a = writeText(
+            work, "wide.htm", emoji + " <a href=\"b.htm\">x</a>\r\n" + emoji + " end\r\n");
+        TOrganizerFrame& f = started();
+        TTextViewWindow* window = openText(a);
+        TEditorControl* editor = window->editor();
+        // The editor counts each emoji once: the second line starts at 27.
+        doubleClickAt(editor, 27);
+        QCOMPARE(editor->selectionStart(), 27);
+        QCOMPARE(editor->selectionEnd(), 34);
+        // Character 14 is the "." of "b.htm".
+        doubleClickAt(editor, 14);
+        QCOMPARE(f.textWindowCount(), 2);
+        QCOMPARE(textWindow()->fileName(), QString::fromStdString(work + "/b.htm"));
+        QCOMPARE(int(f.jumpChain().entry(0).caret()), 14);
+    }
+
+    void noStatementForANameEndingInABackslash() {
+        // [~JUMP dir\] could never be followed: Copy ~JUMP Statement says so and copies
+        // the statements that can be.
+        const std::string folder =
+            writeFolderWithTexts(work, "bs.trn", {{"dir\\", "x"}, {"Plain", "y"}});
+        TOrganizerFrame& f = started();
+        QVERIFY(f.openDocument(folder, {}, 0, false));
+        TFolderWindow* window = loadedNewestFolderWindow();
+        QVERIFY(window);
+        QGuiApplication::clipboard()->setText(u"before"_qs);
+        window->topicList().setItemSelected(0, true);
+        expectError("No jump statement can lead to 'dir\\'");
+        f.dispatchCommand(foldercmd::copyJump);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
+        window->topicList().setItemSelected(1, true);
+        expectError("No jump statement can lead to 'dir\\'");
+        f.dispatchCommand(foldercmd::copyJump);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"[~JUMP Plain]"_qs);
     }
 
     void activatingClickIsCarriedOutBeforeTheLinkIsFollowed() {
@@ -588,11 +620,11 @@ private slots:
 
     void closingRecordsTheWindowOnTheDesktopList() {
         QStringList recorded;
+        const std::string path = writeText(work, "desk.txt", "x");
+        TOrganizerFrame& f = started();
         fileEditHooks().recordDesktopState = [&recorded](TFileEditWindow* window) {
             recorded << window->fileName();
         };
-        const std::string path = writeText(work, "desk.txt", "x");
-        TOrganizerFrame& f = started();
         QVERIFY(openText(path));
         f.dispatchCommand(framecmd::newTextFile);
         QVERIFY(f.closeAllOfKind(textWindowKind));

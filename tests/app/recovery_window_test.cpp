@@ -7,11 +7,13 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
+#include "editors/text_view_window.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "platform/file_dialog_request.h"
 #include "platform/scripted_dialog_service.h"
 #include "platform/temp_root.h"
 #include "qt_test_main.h"
@@ -31,6 +33,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,17 +114,77 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
         ::pause();
 }
 
+constexpr const char* typingRole = "TARN_RECOVERY_TEST_TYPE";
+constexpr const char* typedTextFile = "TARN_RECOVERY_TEST_TEXT_FILE";
+
+// The program as a new user runs it: "First" typed into and never kept, a new topic
+// "Flooring" added and typed into, a text file opened and typed into, nothing saved. Two
+// seconds after the last keystroke it reports its folder's working directory and waits
+// to be killed.
+int runTypingProgram(int argc, char** argv, const std::string& folder, const std::string& text) {
+    QApplication app(argc, argv);
+    bool first = false;
+    checkVersionName(first);
+    ScriptedDialogService dialogs;
+    dialogs.setFailureHandler([](const std::string& failure) {
+        std::fprintf(stderr, "unexpected dialog: %s\n", failure.c_str());
+        std::_Exit(1);
+    });
+    ScopedDialogService scope(&dialogs);
+    TOrganizerFrame frame;
+    frame.setCommandLine(folder);
+    frame.show();
+    if (!QTest::qWaitFor([&] { return frame.startupComplete(); }))
+        return 1;
+    const auto folders = frame.childrenOfKind(folderWindowKind);
+    auto* window = folders.empty() ? nullptr : static_cast<TFolderWindow*>(folders.front());
+    if (!window || !QTest::qWaitFor([&] { return window->loaded(); }))
+        return 1;
+    window->topicList().selectOnlyItem(0);
+    window->openSelectedTopics();
+    TTopicEditWindow* firstEditor = test::currentTopicEditor(frame);
+    if (!firstEditor)
+        return 1;
+    firstEditor->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(firstEditor->editor(), " typed, never kept");
+    frame.activateChild(window);
+    dialogs.expect(ScriptedAnswer{"32514", 1, {{4090, "Flooring"}}, {}, {}});
+    frame.dispatchCommand(foldercmd::addTopic);
+    TTopicEditWindow* added = test::currentTopicEditor(frame);
+    if (!added)
+        return 1;
+    QTest::keyClicks(added->editor(), "oak boards");
+    ScriptedAnswer open;
+    open.resource = filedialog::openResource;
+    open.fields[filedialog::nameField] = text;
+    dialogs.expect(open);
+    frame.dispatchCommand(framecmd::openTextFile);
+    const auto texts = frame.childrenOfKind(textWindowKind);
+    auto* textWindow = texts.empty() ? nullptr : static_cast<TTextViewWindow*>(texts.front());
+    if (!textWindow || !dialogs.satisfied())
+        return 1;
+    textWindow->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(textWindow->editor(), "an unsaved line");
+    QTest::qWait(2000);
+    std::printf("%s\n", window->document().workingDirectory().path().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 // Runs the editing program on folder in a new process of this test program with the
 // temporary base, kills it with SIGKILL once it has reported, and gives its report once
 // the folder file is free again.
-std::string killedProgram(const std::string& folder, const std::string& base) {
+std::string killedProgram(const std::string& folder, const std::string& base,
+                          const char* role = editingRole, const std::string& textFile = {}) {
     int ends[2];
     if (::pipe(ends) != 0)
         return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(ends[1], 1);
-        ::setenv(editingRole, folder.c_str(), 1);
+        ::setenv(role, folder.c_str(), 1);
+        ::setenv(typedTextFile, textFile.c_str(), 1);
         ::setenv("TMPDIR", base.c_str(), 1);
         char program[] = "/proc/self/exe";
         char* args[] = {program, nullptr};
@@ -340,6 +404,59 @@ private slots:
         QVERIFY(!exists(left));
     }
 
+    // Nothing kept, nothing saved: the program is killed two seconds after the last
+    // keystroke, and every character comes back in its editor, unsaved, with its caret.
+    void everyTypedCharacterSurvivesAKill() {
+        const std::string folder =
+            test::writeFolderWithTexts(work, "typing.trn", {{"First", "first"}, {"Second", "2"}});
+        const std::string textFile = test::writeText(work, "notes.txt", "line one\n");
+        const std::string folderBefore = fileBytes(folder);
+        const std::string left = killedProgram(folder, base, typingRole, textFile);
+        QVERIFY2(exists(left + "/RECOVERY"), left.c_str());
+        expectRecoveryDialog(recoverButton, [&](const DialogRequest& request) {
+            QCOMPARE(request.fields.at(recoveryFolderOption(0)), folder);
+            QCOMPARE(request.fields.at(recoveryFolderOption(1)), std::string("Text files"));
+            QVERIFY(request.fields.at(recoveryTextsOption(0)).find("Flooring") !=
+                    std::string::npos);
+        });
+        started();
+        TFolderWindow* window = folderWindow();
+        QVERIFY(window && window->loaded());
+        QCOMPARE(test::listedTopicNames(window), (QStringList{"First", "Flooring", "Second"}));
+        QVERIFY(window->isWindowModified());
+        std::map<QString, TTopicEditWindow*> editors;
+        for (TMdiChild* child : frame->childrenOfKind(topicWindowKind)) {
+            auto* editor = static_cast<TTopicEditWindow*>(child);
+            editors[editor->caption()] = editor;
+        }
+        QCOMPARE(editors.size(), std::size_t(2));
+        const struct {
+            const char* topic;
+            const char* text;
+        } typed[] = {{"First", "first typed, never kept"}, {"Flooring", "oak boards"}};
+        for (const auto& t : typed) {
+            TEditorControl* control = editors.at(t.topic)->editor();
+            QCOMPARE(control->widgetText(), QString(t.text));
+            QVERIFY(control->isModified());
+            QCOMPARE(control->selectionEnd(), int(std::strlen(t.text)));
+            QVERIFY(editors.at(t.topic)->windowTitle().endsWith("[*]"));
+        }
+        const auto texts = frame->childrenOfKind(textWindowKind);
+        QCOMPARE(texts.size(), std::size_t(1));
+        auto* textWindow = static_cast<TTextViewWindow*>(texts.front());
+        QCOMPARE(textWindow->fileName(), QString::fromStdString(textFile));
+        QCOMPARE(textWindow->editor()->widgetText(), QString("line one\nan unsaved line"));
+        QVERIFY(textWindow->editor()->isModified());
+        QCOMPARE(textWindow->editor()->selectionEnd(), 25); // CR LF counts two
+        // Nothing was written over the user's files; nothing of the killed run is left.
+        QCOMPARE(fileBytes(textFile), std::string("line one\n"));
+        QCOMPARE(fileBytes(folder), folderBefore);
+        // (This run may have made a directory of its own under the freed name.)
+        const std::string ownMark = "program " + std::to_string(::getpid()) + "\n";
+        QVERIFY(!exists(left) || fileBytes(left + "/OWNER") == ownMark);
+        QVERIFY(findRecoveryOffers().empty());
+    }
+
     // A killed program whose folder was saved after its last edit leaves nothing behind
     // and the start asks nothing (the strict dialog service fails on any dialog).
     void aFolderSavedAfterItsLastEditAsksNothing() {
@@ -360,6 +477,8 @@ private slots:
 int main(int argc, char** argv) {
     if (const char* folder = std::getenv(editingRole))
         return runEditingProgram(argc, argv, folder);
+    if (const char* folder = std::getenv(typingRole))
+        return runTypingProgram(argc, argv, folder, std::getenv(typedTextFile));
     tarn::test::prepareTestEnvironment();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

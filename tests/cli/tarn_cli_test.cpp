@@ -2,6 +2,7 @@
 // exit status and the files it leaves.
 
 #include "core/binary_io.h"
+#include "folder/recovery_record_keeper.h"
 #include "folder/topic_text_store.h"
 #include "platform/locked_file.h"
 #include "test_environment.h"
@@ -167,7 +168,7 @@ TEST_F(TarnCliTest, TextsWindows1252CannotHoldAreRefused) {
     EXPECT_FALSE(exists(folder));
 }
 
-TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
+TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsReadAsSavedAndNotWritten) {
     std::string folder = writeFolder("held.trn", FolderFileDescription().addTopic("One", "1\r\n"));
     std::string before = fileBytes(folder);
     LockedFile held; // this test process holds it as an open folder window would
@@ -175,7 +176,6 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
     for (std::vector<std::string> args : {std::vector<std::string>{"add", folder, "Two"},
                                           {"rm", folder, "One"},
                                           {"rename", folder, "One", "Uno"},
-                                          {"ls", folder},
                                           {"convert", folder}}) {
         ToolRun run = tarn(args, "text");
         EXPECT_EQ(run.status, 1) << args[0];
@@ -185,6 +185,21 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsRefusedWith27) {
     EXPECT_EQ(fileBytes(folder), before);
     EXPECT_FALSE(exists(pathOf("held.$TR")));
     EXPECT_FALSE(exists(pathOf("held.tbk")));
+    // Readers read it as last saved, and say so.
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"ls", folder}, {"cat", folder, "One"}, {"info", folder},
+          {"check", folder}, {"links", folder}, {"grep", folder, "1"}}) {
+        ToolRun run = tarn(args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("is open in another program; reading it as last saved"),
+                  std::string::npos)
+            << args[0] << ": " << run.err;
+    }
+    EXPECT_EQ(tarn({"cat", folder, "One"}).out, "1\r\n");
+    // A save by the holder replaces the file whole: a reader sees the new state.
+    writeFile(pathOf("new.trn"), buildFolderFile(FolderFileDescription().addTopic("Two", "2\r\n")));
+    ASSERT_EQ(::rename(pathOf("new.trn").c_str(), folder.c_str()), 0);
+    EXPECT_EQ(tarn({"ls", folder}).out, "Two\n");
 }
 
 TEST_F(TarnCliTest, ConvertAsksBeforeSavingAnOlderVersion) {
@@ -527,6 +542,37 @@ TEST_F(TarnCliTest, RecoverListsAndPutsBackTheTextsOfAKilledProgram) {
     EXPECT_EQ(tarn({"recover"}, {}, inBase).status, 1);
 }
 
+// tarn recover puts back an editor's unsaved text (its journal) as the topic's text, and a
+// recorded name that Add Topic would refuse under a sound one, so the folder still saves.
+TEST_F(TarnCliTest, RecoverTakesJournalsAndCheckedNames) {
+    const std::string base = makeScratchDirectory("tmp");
+    const std::string folder =
+        writeFolder("j.trn", FolderFileDescription().addTopic("A", "a\r\n").addTopic("B", "b\r\n"));
+    const std::string left = test::killedWhileEditing(
+        folder,
+        [](TFolderDocument& document) {
+            auto keeper = document.journalKeeper();
+            if (!keeper || !document.addTopicWithText(std::string(300, 'x'), "long\r\n"))
+                return false;
+            const std::string journal = keeper->newJournal({JournalSubject::Kind::topic, "A"});
+            keeper->queueJournal(journal, "a typed\nmore", 7, 7);
+            keeper->writeQueued();
+            return true;
+        },
+        base);
+    ASSERT_FALSE(left.empty());
+    auto inBase = [&] { ::setenv("TMPDIR", base.c_str(), 1); };
+    ToolRun listed = tarn({"recover", "--list"}, {}, inBase);
+    EXPECT_NE(listed.out.find("A (unsaved text in its editor)"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("recovered as \"" + std::string(247, 'x') + "\""), std::string::npos)
+        << listed.out;
+    ToolRun recovered = tarn({"recover", folder}, {}, inBase);
+    EXPECT_EQ(recovered.status, 0) << recovered.err;
+    EXPECT_EQ(tarn({"cat", folder, "A"}).out, "a typed\r\nmore\r\n");
+    EXPECT_EQ(tarn({"ls", folder}).out, "A\nB\n" + std::string(247, 'x') + "\n");
+    EXPECT_FALSE(exists(left));
+}
+
 // A folder in user order whose topics are listed in the order given.
 FolderFileDescription inUserOrder(const std::vector<std::pair<std::string, std::string>>& topics) {
     FolderFileDescription description;
@@ -629,10 +675,11 @@ TEST_F(TarnCliTest, LinksToListsTheJumpsThatLeadToATopic) {
 }
 
 TEST_F(TarnCliTest, RenameWithJumpsChangesTheJumpsThatLeadToTheTopic) {
-    const std::string texts = "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
-    std::string folder = writeFolder(
-        "a.trn", inUserOrder({{"One", texts}, {"~~JumpTrn Link", "a.trn::Budget\r\n"},
-                              {"Budget", "[~JUMP Other]\r\n"}}));
+    const std::string texts =
+        "[~JUMP Budget] [~JUMPTO Budget] Budget\r\n[~JUMPTRN a.trn::budget]\r\n";
+    std::string folder = writeFolder("a.trn", inUserOrder({{"One", texts},
+                                                           {"~~JumpTrn Link", "a.trn::Budget\r\n"},
+                                                           {"Budget", "[~JUMP Other]\r\n"}}));
     // Without the flag the texts stay as they are.
     ASSERT_EQ(tarn({"rename", folder, "Budget", "Money"}).status, 0);
     EXPECT_EQ(tarn({"cat", folder, "One"}).out, texts);
@@ -690,6 +737,51 @@ TEST_F(TarnCliTest, GrepPrintsTheTopicsWhoseNameOrTextHoldsTheText) {
     }
 }
 
+TEST_F(TarnCliTest, ImportAndExportRunTheProgramsTransfer) {
+    const std::string text = "/**TOPIC**/\r\nZeta\r\nlast\r\n/**TOPIC**/\r\nAlpha\r\n"
+                             "alpha beta gamma\r\n";
+    writeFile(pathOf("in.txt"), text);
+    const std::string folder = pathOf("imported.trn");
+    // A delimited import needs its delimiter line (text 180).
+    ToolRun refused = tarn({"import", folder, pathOf("in.txt")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("You must enter a delimiter line."), std::string::npos);
+    EXPECT_FALSE(exists(folder));
+    ASSERT_EQ(tarn({"import", folder, pathOf("in.txt"), "--delimiter", "/**TOPIC**/"}).status, 0);
+    // A new folder keeps the file's order; the export gives the file back.
+    EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\n");
+    ASSERT_EQ(tarn({"export", folder, pathOf("out.txt")}).status, 0);
+    EXPECT_EQ(fileBytes(pathOf("out.txt")), text);
+    // Over an existing file only with --yes; the old one stays as the BAK file.
+    EXPECT_EQ(tarn({"export", folder, pathOf("out.txt"), "Alpha"}).status, 1);
+    ASSERT_EQ(tarn({"--yes", "export", folder, pathOf("out.txt"), "--no-names", "--break", "10",
+                    "Alpha"})
+                  .status,
+              0);
+    EXPECT_EQ(fileBytes(pathOf("out.txt")), "alpha beta\r\ngamma\r\n");
+    EXPECT_EQ(fileBytes(pathOf("out.BAK")), text);
+    EXPECT_NE(tarn({"export", folder, pathOf("x.txt"), "--break", "0"}).err.find(
+                  "Invalid value for break column 0"),
+              std::string::npos);
+    EXPECT_TRUE(exists(pathOf("imported.tbk")));
+
+    // Whole files, appended sections and a binary file.
+    writeFile(pathOf("whole.txt"), "one\ntwo\n");
+    ASSERT_EQ(tarn({"import", folder, "--whole", "--join", pathOf("whole.txt")}).status, 0);
+    EXPECT_EQ(tarn({"cat", folder, "Copy of whole.txt"}).out, "one two\r\n");
+    writeFile(pathOf("more.txt"), "/**TOPIC**/\r\nzeta\r\nmore\r\n");
+    ASSERT_EQ(tarn({"import", folder, pathOf("more.txt"), "--delimiter", "/**TOPIC**/",
+                    "--append"})
+                  .status,
+              0);
+    EXPECT_EQ(tarn({"cat", folder, "Zeta"}).out, "last\r\nmore\r\n");
+    writeFile(pathOf("binary.dat"), std::string("/**TOPIC**/\r\nB\r\n\0\1", 18));
+    ToolRun binary = tarn({"import", folder, pathOf("binary.dat"), "--delimiter", "/**TOPIC**/"});
+    EXPECT_EQ(binary.status, 1);
+    EXPECT_NE(binary.err.find("does not look like a text file."), std::string::npos);
+    EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\nCopy of whole.txt\n");
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -698,6 +790,97 @@ TEST_F(TarnCliTest, UsageAndErrors) {
     EXPECT_EQ(tarn({"frobnicate"}).status, 1);
     EXPECT_EQ(tarn({"ls"}).status, 1);
     EXPECT_EQ(tarn({"ls", pathOf("missing.trn")}).status, 1);
+}
+
+namespace {
+
+std::string le16(std::uint16_t value) {
+    return std::string{char(value & 0xFF), char(value >> 8)};
+}
+
+// A block of the desktop and state files with its checksum word.
+std::string checked(const std::string& block) {
+    std::uint16_t sum = 0;
+    for (char c : block)
+        sum ^= std::uint16_t(std::int16_t(static_cast<signed char>(c)));
+    return block + le16(sum);
+}
+
+} // namespace
+
+TEST_F(TarnCliTest, DesktopShowsWhatTheFoldersDesktopFileHolds) {
+    FolderFileDescription description;
+    description.addTopic("Alpha", "a\r\n");
+    const std::string folder = writeFolder("desk.trn", description);
+    std::array<std::uint8_t, 834> header = description.header;
+    header[headerAt::restoreDesktop] = 1;
+    const std::string headerBytes(reinterpret_cast<const char*>(header.data()), header.size());
+    std::string chunk = le16(1) + le16(1) + "Alpha";
+    chunk.resize(4 + 256, '\0');
+    for (std::uint16_t w : {0, 1, 10, 20, 300, 200, 3, 5, 0, 0, 0, 0, 0, 0, 0, 1 | 4, 7, 8})
+        chunk += le16(w);
+    chunk.resize(1464, '\0');
+    const std::string desktop = le16(6050) + checked(headerBytes) + checked(chunk);
+    writeFile(pathOf("desk.tdk"), desktop);
+
+    ToolRun run = tarn({"desktop", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("version: 6050\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("restore desktop: 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find("Alpha\tstate open,minimized\tat 10 20 300 200\tselection 3 5\ticon 7 8\n"),
+        std::string::npos)
+        << run.out;
+
+    std::string damaged = desktop;
+    damaged[100] ^= 1;
+    writeFile(pathOf("desk.tdk"), damaged);
+    run = tarn({"desktop", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+    ::unlink(pathOf("desk.tdk").c_str());
+    run = tarn({"desktop", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("has no desktop file"), std::string::npos) << run.err;
+}
+
+TEST_F(TarnCliTest, StateShowsWhatTheProgramStateFileHolds) {
+    std::string block(950, '\0');
+    const auto setWord = [&](std::size_t at, std::uint16_t value) {
+        block.replace(at, 2, le16(value));
+    };
+    setWord(4, 8);    // tab size
+    setWord(238, 1);  // restore desktop on startup
+    setWord(920, 1);  // not maximized
+    setWord(922, 40); // frame x
+    setWord(930, 1);  // one window
+    setWord(932, 1);  // one recent file
+    block.replace(400, 6, "needle");
+    std::string window = "/home/u/a.trn";
+    window.resize(80, '\0');
+    for (std::uint16_t w : {1, 2, 300, 200, 0, 0, 1, 0, 0xFFFF, 0xFFFF, 1, 0, 0})
+        window += le16(w);
+    std::string recent = "/home/u/b.txt";
+    recent.resize(381, '\0');
+    const std::string file = le16(5050) + checked(block) + checked(window) + checked(recent);
+    writeFile(pathOf("state.prf"), file);
+
+    ToolRun run = tarn({"state", pathOf("state.prf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"version: 5050\n", "restore desktop on startup: 1\n", "search: \"needle\"",
+          "frame: 40 0 0 0, normal\n", "folder\t/home/u/a.trn\tat 1 2 300 200\tactive\n",
+          "recent files: 1\n/home/u/b.txt\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+
+    writeFile(pathOf("state.prf"), file.substr(0, file.size() - 3));
+    run = tarn({"state", pathOf("state.prf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+    writeFile(pathOf("state.prf"), le16(4711) + file.substr(2));
+    run = tarn({"state", pathOf("state.prf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("version"), std::string::npos) << run.err;
 }
 
 TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {

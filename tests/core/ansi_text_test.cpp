@@ -25,6 +25,43 @@ TEST(AnsiText, ConvertsTheHighRangeAndCountsWhatDoesNotFit) {
     EXPECT_FALSE(isValidUtf8("\xe2\x82"));
 }
 
+TEST(AnsiText, LimitsCountCharactersNotBytes) {
+    const std::string accented = "o.trn::" + [] {
+        std::string s;
+        for (int i = 0; i < 130; ++i)
+            s += "\u00e9";
+        return s;
+    }();
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t count;
+        std::size_t cutAt; // the prefix of 4 characters, in bytes
+    } cases[] = {
+        {"ASCII", "abcdef", 6, 4},
+        {"accented letters take two bytes each", "\u00e9\u00e9\u00e9\u00e9\u00e9", 5, 8},
+        {"a character outside the BMP counts once", "a\U0001F600b\U0001F600c", 5, 10},
+        {"a malformed byte counts as one",
+         "ab\xe9"
+         "cd",
+         5, 4},
+        {"shorter than the prefix", "\u20ac", 1, 3},
+        {"empty", "", 0, 0},
+        {"137 characters in 267 bytes", accented, 137, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(characterCount(c.text), c.count) << c.name;
+        EXPECT_EQ(characterPrefix(c.text, 4).size(), c.cutAt) << c.name;
+    }
+    // A cut never splits a character: what is kept is still whole UTF-8.
+    std::string name;
+    for (int i = 0; i < 300; ++i)
+        name += "\u00e9";
+    const std::string_view kept = characterPrefix(name, 255);
+    EXPECT_EQ(kept.size(), 510u);
+    EXPECT_TRUE(isValidUtf8(kept));
+}
+
 TEST(AnsiText, EscapesControlCharactersForMessages) {
     const struct {
         std::string in;

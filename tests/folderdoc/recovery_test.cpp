@@ -5,11 +5,13 @@
 
 #include "folder/recovery.h"
 #include "folder/recovery_record.h"
+#include "folder/recovery_record_keeper.h"
 #include "platform/temp_root.h"
 #include "test_environment.h"
 #include "tests/folder/document_support.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,6 +345,290 @@ TEST_F(LeftDirectoriesTest, DamageIsListedAndNeverStopsTheOthers) {
     EXPECT_EQ(applyRecovery(*document, second), 0);
     EXPECT_EQ(contentsOf(*document),
               (Entries{{"Kept", "same\r\n"}, {"E", "e\r\n"}, {"New", "new text"}}));
+}
+
+// ---- Journals of the editors' unsaved texts ----
+
+TEST(RecoveryRecord, JournalLinesComeBackAsWritten) {
+    using Kind = JournalSubject::Kind;
+    RecoveryRecord record;
+    record.folderPath = "/f.trn";
+    record.journals.push_back({"J0000000", {Kind::topic, "Caf\xE9 list"}, 3, 9, 1766656000123});
+    RecoveryRecordReading reading = parseRecoveryRecord(formatRecoveryRecord(record));
+    ASSERT_EQ(reading.state, RecoveryRecordReading::State::ok);
+    ASSERT_EQ(reading.record.journals.size(), 1u);
+    const JournalEntry& journal = reading.record.journals[0];
+    EXPECT_EQ(journal.journalFile, "J0000000");
+    EXPECT_EQ(journal.subject, (JournalSubject{Kind::topic, "Caf\xE9 list"}));
+    EXPECT_EQ(journal.selectionStart, 3);
+    EXPECT_EQ(journal.selectionEnd, 9);
+    EXPECT_EQ(journal.writtenAt, 1766656000123);
+
+    RecoveryRecord files;
+    files.textFiles = true;
+    files.journals.push_back({"J0000001", {Kind::file, "/home/ann/a b.txt"}, 0, 0, 1});
+    files.journals.push_back({"J0000002", {Kind::untitledFile, ""}, 0, 0, 2});
+    reading = parseRecoveryRecord(formatRecoveryRecord(files));
+    ASSERT_EQ(reading.state, RecoveryRecordReading::State::ok);
+    EXPECT_TRUE(reading.record.textFiles);
+    ASSERT_EQ(reading.record.journals.size(), 2u);
+    EXPECT_EQ(reading.record.journals[0].subject.name, "/home/ann/a b.txt");
+    EXPECT_EQ(reading.record.journals[1].subject.kind, Kind::untitledFile);
+
+    // Lines that do not fit the directory's kind or are cut are damaged, the rest counts.
+    for (std::string line : {"journal J0000000 file /a.txt 0 0 1", // a file in a folder's
+                             "journal J0000000 topic A 0 0", "journal ../x topic A 0 0 1",
+                             "journal J0000000 topic A -1 0 1", "journal J0000000 topic A 0 0 x"}) {
+        reading = parseRecoveryRecord("TarnFolders recovery record 1\nfolder /f.trn\n" + line +
+                                      "\ntext N0000000 B\nend\n");
+        EXPECT_EQ(reading.damagedLines, std::vector<std::string>{line});
+        EXPECT_EQ(entriesOf(reading.record), (Entries{{"N0000000", "B"}})) << line;
+    }
+}
+
+TEST_F(RecoveryTest, TheKeeperWritesQueuedJournalsAndRemovesKeptOnes) {
+    using Kind = JournalSubject::Kind;
+    TWorkingDirectory directory;
+    ASSERT_TRUE(directory.create(makeScratchDirectory("root")));
+    // Held as an editor holds it: the keeper outlives its directory.
+    const std::shared_ptr<TRecoveryRecordKeeper> held = directory.keeper();
+    TRecoveryRecordKeeper& keeper = *held;
+    keeper.setFolder("/f.trn");
+    const std::string first = keeper.newJournal({Kind::topic, "A"});
+    const std::string second = keeper.newJournal({Kind::topic, "B"});
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(pathExists(directory.path() + "/" + first)); // nothing until written
+
+    // A text queued again before it is written replaces the first one: one write.
+    keeper.queueJournal(first, "typed", 1, 3);
+    keeper.queueJournal(first, "typed more", 2, 4);
+    scheduleJournalWrite(directory.keeper());
+    waitForJournalWrites();
+    EXPECT_EQ(fileBytes(directory.path() + "/" + first), "typed more");
+    EXPECT_EQ(keeper.journalWrites(), 1u);
+    RecoveryRecordReading reading = readRecoveryRecord(directory.path());
+    ASSERT_EQ(reading.record.journals.size(), 1u);
+    EXPECT_EQ(reading.record.journals[0].subject, (JournalSubject{Kind::topic, "A"}));
+    EXPECT_EQ(reading.record.journals[0].selectionEnd, 4);
+    EXPECT_GT(reading.record.journals[0].writtenAt, 0);
+
+    // The journal follows its topic's new name.
+    keeper.renameTopic("A", "Aa");
+    EXPECT_EQ(readRecoveryRecord(directory.path()).record.journals[0].subject.name, "Aa");
+
+    // Removed: the file and its line go; a text queued and removed is never written.
+    keeper.queueJournal(second, "never", 0, 0);
+    keeper.removeJournal(second);
+    keeper.removeJournal(first);
+    keeper.writeQueued();
+    EXPECT_FALSE(pathExists(directory.path() + "/" + first));
+    EXPECT_FALSE(pathExists(directory.path() + "/" + second));
+    EXPECT_TRUE(readRecoveryRecord(directory.path()).record.journals.empty());
+
+    // Once the directory is closed, nothing more is written into it.
+    const std::string path = directory.path();
+    keeper.queueJournal(first, "late", 0, 0);
+    directory.remove();
+    keeper.writeQueued();
+    EXPECT_FALSE(pathExists(path));
+}
+
+// Sets the time of the file's last change to seconds ago.
+void changedAgo(const std::string& path, int seconds) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(LeftDirectoriesTest, EachTopicOffersItsNewestTextAndNewTopicsComeBackEvenEmpty) {
+    const std::string folder = writeFolder(
+        "f.trn", folderWith({{"Kept", "k\r\n"}, {"Typed", "t\r\n"}, {"Older", "o\r\n"}}));
+    const std::string left = plant("NTWORKAA.AAA");
+    writeFile(left + "/RECOVERY", "TarnFolders recovery record 1\nfolder " + folder +
+                                      "\ntext N0000000 Kept\ntext N0000001 Older\n"
+                                      "text N0000002 Flooring\n"
+                                      "journal J0000000 topic Typed 2 4 1\n"
+                                      "journal J0000001 topic Kept 5 6 1\n"
+                                      "journal J0000002 topic Older 0 0 1\nend\n");
+    writeFile(left + "/N0000000", "kept by F2");
+    changedAgo(left + "/N0000000", 60);
+    writeFile(left + "/J0000001", "kept by F2\nand typed"); // newer than the kept text
+    writeFile(left + "/N0000001", "older kept");
+    writeFile(left + "/J0000002", "stale journal"); // kept with F2 after it was written
+    changedAgo(left + "/J0000002", 60);
+    writeFile(left + "/N0000002", ""); // a new topic, nothing typed yet
+    writeFile(left + "/J0000000", "t typed");
+
+    auto scan = [&] {
+        std::vector<RecoveryOffer> offers = findRecoveryOffers(root);
+        EXPECT_EQ(offers.size(), 1u);
+        return offers;
+    };
+    std::vector<RecoveryOffer> offers = scan();
+    ASSERT_EQ(offers.size(), 1u);
+    std::vector<std::tuple<std::string, bool, bool, int>> listed;
+    for (const SurvivingText& text : offers[0].texts) {
+        EXPECT_TRUE(text.recoverable()) << text.topicName;
+        listed.emplace_back(text.topicName, text.workingFileText, !text.journalFile.empty(),
+                            text.selectionStart);
+    }
+    EXPECT_EQ(listed,
+              (std::vector<std::tuple<std::string, bool, bool, int>>{{"Kept", true, true, 5},
+                                                                     {"Older", true, false, 0},
+                                                                     {"Flooring", true, false, 0},
+                                                                     {"Typed", false, true, 2}}));
+    EXPECT_EQ(survivingTextNote(offers[0].texts[2]), "new topic");
+    EXPECT_TRUE(offers[0].whollyRecoverable());
+
+    // The program: kept texts into the topics, the editors' texts to their editors.
+    std::vector<std::tuple<std::string, std::string, int, int>> restored;
+    {
+        auto document = open(folder);
+        EXPECT_EQ(applyRecovery(*document, offers[0],
+                                [&](const SurvivingText& text, const std::string& name,
+                                    const std::string& utf8) {
+                                    restored.emplace_back(name, utf8, text.selectionStart,
+                                                          text.selectionEnd);
+                                    return true;
+                                }),
+                  0);
+        EXPECT_EQ(contentsOf(*document), (Entries{{"Kept", "kept by F2"},
+                                                  {"Typed", "t\r\n"},
+                                                  {"Older", "older kept"},
+                                                  {"Flooring", ""}}));
+    }
+    EXPECT_EQ(restored, (std::vector<std::tuple<std::string, std::string, int, int>>{
+                            {"Kept", "kept by F2\nand typed", 5, 6}, {"Typed", "t typed", 2, 4}}));
+
+    // tarn, without editors: the newest text becomes the topic's text.
+    offers[0].claim.close();
+    offers = scan();
+    ASSERT_EQ(offers.size(), 1u);
+    auto document = open(folder);
+    EXPECT_EQ(applyRecovery(*document, offers[0]), 0);
+    EXPECT_EQ(contentsOf(*document), (Entries{{"Kept", "kept by F2\r\nand typed"},
+                                              {"Typed", "t typed"},
+                                              {"Older", "older kept"},
+                                              {"Flooring", ""}}));
+    discardRecovery(offers[0]);
+    EXPECT_FALSE(pathExists(left));
+}
+
+TEST_F(LeftDirectoriesTest, RecordedNamesGoThroughTheTopicNameCheck) {
+    const std::string folder = writeFolder("f.trn", folderWith({{"A", "a\r\n"}}));
+    const std::string left = plant("NTWORKAA.AAA");
+    const std::string tooLong(300, 'x');
+    writeFile(left + "/RECOVERY", "TarnFolders recovery record 1\nfolder " + folder +
+                                      "\ntext N0000000 " + tooLong +
+                                      "\ntext N0000001 nul%00name\ntext N0000002 Good\n"
+                                      "text N0000003 %01%02\ntext N0000004 A\nend\n");
+    for (const char* file : {"N0000000", "N0000001", "N0000002", "N0000003", "N0000004"})
+        writeFile(left + "/" + file, std::string("text of ") + file);
+    std::vector<RecoveryOffer> offers = findRecoveryOffers(root);
+    ASSERT_EQ(offers.size(), 1u);
+    std::vector<std::string> names;
+    for (const SurvivingText& text : offers[0].texts)
+        names.push_back(text.nameInFolder());
+    EXPECT_EQ(names, (std::vector<std::string>{std::string(247, 'x'), "nul name", "Good",
+                                               "Recovered topic", "A"}));
+    EXPECT_NE(survivingTextNote(offers[0].texts[1]).find("recovered as \"nul name\""),
+              std::string::npos);
+
+    // Everything comes back, and the folder can be saved with it.
+    auto document = open(folder);
+    EXPECT_EQ(applyRecovery(*document, offers[0]), 0);
+    ASSERT_TRUE(document->saveFolder(folder, false));
+    document.reset();
+    EXPECT_EQ(contentsOf(folder).size(), 5u);
+    discardRecovery(offers[0]);
+}
+
+// An empty working file from a first keep cut short holds nothing: removed, no question.
+TEST_F(LeftDirectoriesTest, AnOfferWithNothingRecoverableIsRemovedWithoutAsking) {
+    const std::string folder = writeFolder("f.trn", folderWith({{"A", "a\r\n"}}));
+    const std::string left = plant("NTWORKAA.AAA");
+    writeFile(left + "/RECOVERY",
+              "TarnFolders recovery record 1\nfolder " + folder + "\ntext N0000000 A\nend\n");
+    writeFile(left + "/N0000000", "");
+    writeFile(left + "/N0000001", ""); // made, never named, never written
+    writeFile(left + "/J0000000.new", "half a journal");
+    EXPECT_TRUE(findRecoveryOffers(root).empty());
+    EXPECT_FALSE(pathExists(left));
+}
+
+TEST_F(LeftDirectoriesTest, TextFileEditorsTextsAreOfferedForTheirFilesAndNeverWritten) {
+    const std::string changed = pathOf("changed.txt");
+    const std::string same = pathOf("same.txt");
+    const std::string gone = pathOf("gone.txt");
+    writeFile(changed, "on disk\n");
+    writeFile(same, "as typed");
+    const std::string left = plant("NTWORKAA.AAA");
+    writeFile(left + "/RECOVERY", "TarnFolders recovery record 1\nfiles\n"
+                                  "journal J0000000 file " +
+                                      changed +
+                                      " 3 3 1\n"
+                                      "journal J0000001 file " +
+                                      same +
+                                      " 0 0 1\n"
+                                      "journal J0000002 untitled - 1 2 1\n"
+                                      "journal J0000003 file " +
+                                      gone + " 0 0 1\nend\n");
+    writeFile(left + "/J0000000", "on disk\ntyped");
+    writeFile(left + "/J0000001", "as typed");
+    writeFile(left + "/J0000002", "draft");
+    writeFile(left + "/J0000003", "lost file");
+    std::vector<RecoveryOffer> offers = findRecoveryOffers(root);
+    ASSERT_EQ(offers.size(), 1u);
+    RecoveryOffer& offer = offers[0];
+    EXPECT_TRUE(offer.textFiles);
+    EXPECT_EQ(recoveryFolderLabel(offer), "Text files");
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const SurvivingText& text : offer.texts)
+        listed.emplace_back(survivingTextLabel(text), survivingTextNote(text));
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                          {changed, "unsaved text"},
+                          {"Untitled text file", "unsaved text"},
+                          {gone, "unsaved text; the file is gone"}}));
+
+    std::vector<std::tuple<std::string, std::string, int>> restored;
+    EXPECT_EQ(applyTextFileRecovery(
+                  offer,
+                  [&](const SurvivingText& text, const std::string& path, const std::string& utf8) {
+                      restored.emplace_back(path, utf8, text.selectionEnd);
+                      return true;
+                  }),
+              0);
+    EXPECT_EQ(restored,
+              (std::vector<std::tuple<std::string, std::string, int>>{
+                  {changed, "on disk\ntyped", 3}, {"", "draft", 2}, {gone, "lost file", 0}}));
+    EXPECT_EQ(fileBytes(changed), "on disk\n");
+    EXPECT_FALSE(pathExists(gone));
+    EXPECT_TRUE(offer.whollyRecoverable());
+}
+
+// Someone removes the working directory while the folder is open: it is made again, and
+// a kept text whose working file is gone is saved from the folder file, with a message.
+TEST_F(RecoveryTest, ARemovedWorkingDirectoryIsMadeAgainAndTheSaveGoesOn) {
+    const std::string path = writeFolder("w.trn", folderWith({{"A", "a\r\n"}, {"B", "b\r\n"}}));
+    auto folder = open(path);
+    ASSERT_TRUE(editAsAnEditorSaves(*folder, "A", "a, kept\r\n"));
+    ASSERT_TRUE(folder->addTopicWithText("New", "n\r\n"));
+    const std::string working = folder->workingDirectory().path();
+    removeWorkingDirectoryAt(working);
+    ASSERT_FALSE(pathExists(working));
+
+    ASSERT_TRUE(folder->addTopicWithText("After", "x\r\n"));
+    EXPECT_TRUE(pathExists(working + "/OWNER"));
+    EXPECT_EQ(readRecoveryRecord(working).state, RecoveryRecordReading::State::ok);
+
+    expectError("\"A\" was lost outside TarnFolders");
+    expectError("\"New\" was lost outside TarnFolders");
+    ASSERT_TRUE(folder->saveFolder(path, false));
+    folder.reset();
+    EXPECT_EQ(contentsOf(path),
+              (Entries{{"A", "a\r\n"}, {"B", "b\r\n"}, {"New", ""}, {"After", "x\r\n"}}));
 }
 
 } // namespace

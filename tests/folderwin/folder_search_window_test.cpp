@@ -393,8 +393,8 @@ private slots:
         TFolderWindow* window = openedWith(numberedTopics("topic", 300));
         bool timerRanDuringWalk = false;
         QTimer::singleShot(0, [&] { timerRanDuringWalk = longOperationRunning; });
-        // Escape typed while the walk is halfway: two polls per topic (name and text).
-        constexpr int escapeAt = 301;
+        // Escape typed while the walk is halfway: one poll per topic.
+        constexpr int escapeAt = 151;
         PollSpy spy([&](int poll) {
             if (poll == escapeAt) {
                 QApplication::postEvent(&window->topicList(),

@@ -12,6 +12,9 @@
 #include "editors/editor_control.h"
 #include "folder/folder_document.h"
 #include "folder/folder_registries.h"
+#include "folder/recovery.h"
+#include "folder/recovery_record_keeper.h"
+#include "folder/working_directory.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/select_topic_dialog.h"
@@ -29,17 +32,20 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/resource.h>
 
 using namespace tarn;
@@ -236,6 +242,119 @@ private slots:
         currentEditor()->editor()->setModified(false);
     }
 
+    // Typing leaves a journal of the whole text in the working directory, named by the
+    // record with the topic and the caret; keeping or giving up the text deletes it. The
+    // titles show the unsaved work meanwhile.
+    void typedTextIsJournaledUntilKeptAndTitlesShowUnsavedWork() {
+        const std::string path = writeFolder(work + "/j.trn", {"A", "B"});
+        TFolderWindow* window = opened(path);
+        QVERIFY(window);
+        QVERIFY(!window->isWindowModified());
+        select(window, {0});
+        frame->dispatchCommand(foldercmd::openSelected);
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QString("A"));
+        editor->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->editor(), "typed");
+        QCOMPARE(editor->windowTitle(), QString("A[*]"));
+        QVERIFY(editor->isWindowModified() && window->isWindowModified());
+        QVERIFY(window->windowTitle().endsWith("[*]"));
+
+        const std::string directory = window->document().workingDirectory().path();
+        auto journals = [&] { return readRecoveryRecord(directory).record.journals; };
+        QTRY_VERIFY(!editor->journalName().empty());
+        waitForJournalWrites();
+        QCOMPARE(journals().size(), std::size_t(1));
+        QCOMPARE(readRecoveryRecord(directory).record.folderPath, path);
+        const JournalEntry journal = journals()[0];
+        QCOMPARE(journal.subject.name, std::string("A"));
+        QCOMPARE(journal.selectionEnd, editor->editor()->selectionEnd());
+        const std::string journalFile = directory + "/" + journal.journalFile;
+        QFile written(QString::fromStdString(journalFile));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), editor->editor()->widgetText());
+
+        // F2 keeps it: the journal goes, and the record names the working file, even when
+        // it had been lost meanwhile.
+        ::unlink((directory + "/RECOVERY").c_str());
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!QFile::exists(QString::fromStdString(journalFile)));
+        RecoveryRecordReading reading = readRecoveryRecord(directory);
+        QCOMPARE(reading.state, RecoveryRecordReading::State::ok);
+        QVERIFY(reading.record.journals.empty());
+        QCOMPARE(reading.record.entries.size(), std::size_t(1));
+        QCOMPARE(reading.record.entries[0].topicName, std::string("A"));
+        QCOMPARE(editor->windowTitle(), QString("A"));
+        QVERIFY(window->isWindowModified()); // the folder itself is not saved yet
+
+        // Given up: Discard Changes, or closing without saving.
+        QTest::keyClicks(editor->editor(), " again");
+        editor->writeJournal();
+        waitForJournalWrites();
+        QCOMPARE(journals().size(), std::size_t(1));
+        frame->dispatchCommand(topiccmd::discardChanges);
+        QVERIFY(journals().empty());
+        QTest::keyClicks(editor->editor(), " and again");
+        editor->writeJournal();
+        waitForJournalWrites();
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "has changed"));
+        editor->subWindow()->close();
+        QTRY_COMPARE(frame->topicWindowCount(), 0);
+        QTRY_VERIFY(journals().empty()); // when the window goes
+
+        // A text file editor journals into a directory of its own, never beside the file.
+        frame->dispatchCommand(framecmd::newTextFile);
+        const auto texts = frame->childrenOfKind(textWindowKind);
+        QCOMPARE(texts.size(), std::size_t(1));
+        auto* text = dynamic_cast<TFileEditWindow*>(texts.front()->childWidget());
+        QVERIFY(text);
+        QTest::keyClicks(text->editor(), "draft");
+        QCOMPARE(text->windowTitle(), QString("(Untitled Text File)[*]"));
+        text->writeJournal();
+        waitForJournalWrites();
+        QVERIFY(!text->journalName().empty());
+        const std::vector<RecoveryOffer> none = findRecoveryOffers(); // ours is alive
+        QVERIFY(none.empty());
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo));
+        text->parentWidget()->close();
+        QTRY_COMPARE(frame->childrenOfKind(textWindowKind).size(), std::size_t(0));
+    }
+
+    // A cleaner removes the working directory: F2, Add Topic and Save still work, and a
+    // kept text whose working file is gone is saved from its open editor.
+    void aRemovedWorkingDirectoryDoesNotBlockSaving() {
+        const std::string path = writeFolder(work + "/gone.trn", {"A", "B"});
+        TFolderWindow* window = opened(path);
+        QVERIFY(window);
+        select(window, {0});
+        frame->dispatchCommand(foldercmd::openSelected);
+        TTopicEditWindow* editor = currentEditor();
+        QVERIFY(editor);
+        editor->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->editor(), "kept");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!editor->editor()->isModified());
+        removeWorkingDirectoryAt(window->document().workingDirectory().path());
+
+        frame->activateChild(window);
+        dialogs.expect(nameAnswer("C"));
+        frame->dispatchCommand(foldercmd::addTopic);
+        QTRY_COMPARE(frame->topicWindowCount(), 2);
+        QTest::keyClicks(currentEditor()->editor(), "new");
+        frame->dispatchCommand(topiccmd::saveTopic);
+        QVERIFY(!currentEditor()->editor()->isModified());
+        frame->activateChild(window);
+        frame->dispatchCommand(foldercmd::save);
+        QVERIFY(!window->document().modified());
+        frame->dispatchCommand(foldercmd::close);
+        QTRY_VERIFY(!openFolders().find(path));
+        const auto contents = folderContents(path);
+        QCOMPARE((std::map<std::string, std::string>(contents.begin(), contents.end())),
+                 (std::map<std::string, std::string>{
+                     {"A", "text of A\r\nkept\r\n"}, {"B", "text of B\r\n"}, {"C", "new\r\n"}}));
+    }
+
     void deletingReselects_data() {
         QTest::addColumn<int>("topics");
         QTest::addColumn<int>("deleted");
@@ -269,7 +388,7 @@ private slots:
         const std::string store = currentEditor()->textStoreName();
         QVERIFY(std::filesystem::exists(store));
         select(window, {1, 2});
-        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "delete selected topics"));
+        dialogs.expect(scriptedAnswer("YESNOMSG", answerNo, "delete the 2 selected topics"));
         window->deleteSelectedTopics();
         QCOMPARE(window->topicList().itemCount(), 4);
         dialogs.expect("YESNOMSG", answerYes);
@@ -494,7 +613,8 @@ private slots:
         TTopicEditWindow* editor = currentEditor();
         QVERIFY(!editor->wordWrap());
         select(window, {0, 1});
-        dialogs.expect(scriptedAnswer("YESNOMSG", 2)); // Cancel: nothing changes
+        // The question names how many topics it concerns; Cancel changes nothing.
+        dialogs.expect(scriptedAnswer("YESNOMSG", 2, "word-wrap ON for the 2 selected topics"));
         window->forceWordWrapCommand();
         QVERIFY(!window->document().modified());
         dialogs.expect("YESNOMSG", answerYes);
@@ -671,8 +791,7 @@ private slots:
         QTest::newRow("at the limit") << QByteArray(32766, 'x') << false;
         QTest::newRow("one past the limit") << QByteArray(32767, 'x') << true;
         QTest::newRow("lines, one past") << QByteArray("ab\r\n").repeated(8191) + "xyz" << true;
-        QTest::newRow("40,000 bytes and more")
-            << QByteArray(40000, 'x') + "\r\nend\r\n" << true;
+        QTest::newRow("40,000 bytes and more") << QByteArray(40000, 'x') + "\r\nend\r\n" << true;
     }
     void topicBeyondTheEditorLimitIsKeptWhole() {
         QFETCH(QByteArray, text);

@@ -333,6 +333,10 @@ private slots:
         // A key that no name begins with leaves the selection.
         QTest::keyClick(list(), Qt::Key_Z);
         QCOMPARE(list()->selectedItems(), sel({40}));
+        // Letters typed together find the name beginning with all of them.
+        QTest::qWait(int(TTypeAhead::pauseMilliseconds) + 50);
+        QTest::keyClicks(list(), "bi");
+        QCOMPARE(list()->selectedItems(), sel({41}));
     }
 
     void rightButtonGoesToTheFolderWindow() {
@@ -406,7 +410,7 @@ private slots:
         showFolder({"A", "B", "C", "D", "E", "F"});
         select({0, 2});
         ScriptedAnswer no = scriptedAnswer("YESNOMSG", answerNo,
-                                           "Do you really want to move the selected topics to the "
+                                           "Do you really want to move the 2 selected topics to the "
                                            "position occupied by topic 'E'?");
         no.matches = [](const DialogRequest& r) { return r.title == "Move Topics"; };
         script.expect(no);

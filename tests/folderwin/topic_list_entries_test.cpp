@@ -223,6 +223,27 @@ TEST(TopicListEntries, TypeAheadFindsTheFirstItemForEachKeyAlone) {
     EXPECT_EQ(typeAheadItem(list.entries, 'z'), -1);
 }
 
+TEST(TopicListEntries, LettersTypedWithinASecondFindTheItemBeginningWithAllOfThem) {
+    ListedTopics list({"Electrics", "Meeting notes", "meals", "Menu", "Tax"});
+    struct Key {
+        char c;
+        std::int64_t at; // milliseconds
+        int selected;
+    };
+    const std::vector<Key> keys = {
+        {'m', 0, 1},     {'e', 400, 1},   {'e', 800, 1},  // "mee" stays on Meeting notes
+        {'n', 1000, -1},                                  // "meen": nothing, the selection stays
+        {'e', 2100, 0},                                   // after a pause: a key alone
+        {'m', 5000, 1},  {'e', 5100, 1},  {'n', 5200, 3}, // "men"
+        {'a', 9000, -1}, {'-', 9100, -1}, {'t', 9200, 4}, // a key that is no letter starts again
+    };
+    TTypeAhead typeAhead;
+    for (const Key& key : keys)
+        EXPECT_EQ(typeAhead.keyTyped(list.entries, static_cast<unsigned char>(key.c), key.at),
+                  key.selected)
+            << key.c << " at " << key.at;
+}
+
 TEST(TopicListEntries, AnsiLettersAndDigits) {
     for (char c : std::string("aZ09\xC0\xFF\xDF\x8A\xB5"))
         EXPECT_TRUE(isAnsiAlphaNumeric(static_cast<unsigned char>(c)))

@@ -71,6 +71,7 @@ protected:
     void TearDown() override {
         uiHooks().pumpAllEvents = {};
         endLongOperation();
+        uiHooks().showStatusText = {};
         FolderDocTest::TearDown();
     }
 
@@ -191,6 +192,25 @@ TEST_F(TopicSearchTest, SelectTopicsContainingTextSelectsExactlyTheMatches) {
     EXPECT_TRUE(s.startedCurrentSearch());
     EXPECT_EQ(host.newSearches, 1);
     EXPECT_FALSE(longOperationRunning);
+}
+
+TEST_F(TopicSearchTest, SelectTopicsContainingTextSaysWhatItFound) {
+    TTopicSearch& s = searchIn({{"alpha", "x"}, {"beta", "has gamma"}, {"gamma", ""}});
+    std::vector<std::string> status;
+    uiHooks().showStatusText = [&](const std::string& text) { status.push_back(text); };
+    // A miss: the selection is cleared and the box says so, as Find does.
+    host.selected = {0};
+    expectSearchDialog(folderFindDialogResource, findFields("delta", true));
+    dialogs.expect(scriptedAnswer("INFOMSG", 1, "'delta' not found!"));
+    EXPECT_TRUE(s.selectTopicsContaining().empty());
+    EXPECT_TRUE(host.selected.empty());
+    // A hit: the status line says how many topics are selected.
+    expectSearchDialog(folderFindDialogResource, findFields("gamma", true));
+    EXPECT_EQ(s.selectTopicsContaining(), (std::vector<int>{1, 2}));
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "2 topics hold \"gamma\" and are selected.");
+    EXPECT_EQ(selectedTopicsStatus(1, "x"), "1 topic holds \"x\" and is selected.");
+    EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
 }
 
 TEST_F(TopicSearchTest, FindFromTheFirstTopicSearchesItsTextButNotItsName) {
@@ -339,7 +359,7 @@ TEST_F(TopicSearchTest, EscapeStopsTheWalkAtTheNextPoll) {
     TTopicSearch& s = searchIn(topics);
     int polls = 0;
     uiHooks().pumpAllEvents = [&] {
-        if (++polls == 20)
+        if (++polls == 10)
             cancelRequested = true; // Escape pressed while events are pumped
     };
     expectSearchDialog(folderFindDialogResource, findFields("absent", true));

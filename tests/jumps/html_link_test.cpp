@@ -72,23 +72,52 @@ TEST(HtmlLinkText, NamesTheFileTwice) {
               u"<A HREF=\"/web/page.htm\">Type your linking text to /web/page.htm here</A>"_qs);
 }
 
+// Positions count a character outside the Basic Multilingual Plane once, as the editor's
+// caret does; the text holds it as two UTF-16 units.
+TEST(FindHtmlLinkAtCaret, CountsPositionsAsTheEditorDoes) {
+    const QString emoji = u"\U0001F600"_qs;
+    const QString text = emoji + emoji + emoji + u" <a href=\"b.htm\">x</a>"_qs;
+    // Three emoji and ` <a href="` are 13 characters: the caret 13 stands on the "b".
+    for (int caret : {13, 14, 17}) {
+        auto value = FindHtmlLinkAtCaret(text, caret);
+        ASSERT_TRUE(value) << caret;
+        EXPECT_EQ(*value, u"b.htm"_qs) << caret;
+    }
+    EXPECT_FALSE(FindHtmlLinkAtCaret(text, 2)) << "inside the emoji run, before any quote";
+    // The 517-character value limit counts characters too.
+    QString longValue;
+    for (int i = 0; i < 517; ++i)
+        longValue += emoji;
+    const QString atLimit = u"<a href=\""_qs + longValue + u"\">"_qs;
+    // The value starts at character 9; the caret stands near its end, so that the closing
+    // quote lies within the characters read past it.
+    EXPECT_TRUE(FindHtmlLinkAtCaret(atLimit, 520));
+    EXPECT_FALSE(FindHtmlLinkAtCaret(u"<a href=\""_qs + longValue + emoji + u"\">"_qs, 521));
+}
+
 TEST(LineSelection, ADoubleClickAtALinesStartSelectsTheLine) {
     const QString text = u"first line\r\nsecond\r\n\r\nlast"_qs;
+    // Characters outside the BMP count once, as the editor counts them.
+    const QString emoji = u"\U0001F600"_qs;
+    const QString wide = emoji + emoji + u"\r\n"_qs + emoji + u"ab\r\nz"_qs;
     const struct {
+        const QString& text;
         int caret;
         bool selects;
         int start, end;
     } cases[] = {
-        {0, true, 0, 10},   // the first line, without its break
-        {12, true, 12, 18}, // after CR LF
-        {20, true, 20, 20}, // an empty line
-        {22, true, 22, 26}, // the last line, no break after it
-        {3, false, 0, 0},   // inside a line: a word, as usual
-        {11, false, 0, 0},  // between CR and LF
-        {-1, false, 0, 0},  {99, false, 0, 0},
+        {text, 0, true, 0, 10},   // the first line, without its break
+        {text, 12, true, 12, 18}, // after CR LF
+        {text, 20, true, 20, 20}, // an empty line
+        {text, 22, true, 22, 26}, // the last line, no break after it
+        {text, 3, false, 0, 0},   // inside a line: a word, as usual
+        {text, 11, false, 0, 0},  // between CR and LF
+        {text, -1, false, 0, 0},  {text, 99, false, 0, 0},
+        {wide, 0, true, 0, 2},    {wide, 4, true, 4, 7},   {wide, 9, true, 9, 10},
+        {wide, 1, false, 0, 0},   {wide, 5, false, 0, 0},
     };
     for (const auto& c : cases) {
-        auto selection = lineSelectionAtCaret(text, c.caret);
+        auto selection = lineSelectionAtCaret(c.text, c.caret);
         ASSERT_EQ(bool(selection), c.selects) << c.caret;
         if (selection) {
             EXPECT_EQ(selection->first, c.start) << c.caret;

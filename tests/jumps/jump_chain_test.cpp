@@ -50,6 +50,19 @@ TEST(JumpChain, PushRecordsPlacesExceptUntitledAndRepeats) {
     EXPECT_STREQ(chain.entry(6).nameOf(), "TJumpInfo");
 }
 
+TEST(JumpChain, TargetsAreCutByCharactersNeverInsideOne) {
+    // A topic name of 255 accented letters (255 bytes in the folder, 510 in UTF-8) is
+    // kept whole; a longer target loses whole characters only.
+    std::string name;
+    for (int i = 0; i < 255; ++i)
+        name += "\u00e9";
+    TJumpChain chain;
+    ASSERT_TRUE(chain.PushJump("/n/A.TRN", name, 0, 3));
+    EXPECT_EQ(chain.entry(0).target(), name);
+    ASSERT_TRUE(chain.PushJump("/n/A.TRN", name + "\u00e9\u00e9", 0, 4));
+    EXPECT_EQ(chain.entry(1).target(), name);
+}
+
 TEST(JumpChain, MoreThanFiftyEntriesAreCutToTheMostRecent25) {
     TJumpChain chain;
     for (int i = 0; i < 51; ++i)

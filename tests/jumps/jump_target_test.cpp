@@ -1,8 +1,13 @@
 #include "jumps/jump_target.h"
 
+#include "core/desktop_url.h"
+#include "jumps/incoming_jumps.h"
+
 #include "test_environment.h"
 
 #include <QFile>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,4 +140,23 @@ TEST(LinkTopics, TheFirstNonEmptyLineIsTheTarget) {
 }
 
 } // namespace
+} // namespace tarn
+
+namespace tarn {
+
+// [~JUMPTRN sub\b.trn] of older folders: the rename that carries jumps and `tarn links`
+// find the file as following the jump does.
+TEST(JumpFileResolver, TriesBackslashesAsSlashes) {
+    const std::string dir = test::makeScratchDirectory("resolver");
+    std::filesystem::create_directory(dir + "/sub");
+    std::ofstream(dir + "/sub/b.trn") << "x";
+    std::ofstream(dir + "/odd\\name.trn") << "x";
+    TJumpFileResolver resolver(dir + "/a.trn");
+    EXPECT_EQ(resolver.resolved("sub\\b.trn"), dir + "/sub/b.trn");
+    EXPECT_EQ(resolver.resolved("odd\\name.trn"), dir + "/odd\\name.trn");
+    EXPECT_EQ(resolver.resolved("sub\\gone.trn"), "");
+    EXPECT_EQ(slashedJumpFile("a\\b\\c.txt"), "a/b/c.txt");
+    EXPECT_EQ(slashedJumpFile("a/b.txt"), "");
+}
+
 } // namespace tarn

@@ -232,6 +232,23 @@ TEST(Brackets, EscapeAndUnescape) {
     EXPECT_EQ(UnescapeBrackets("a\\"), "a\\");
 }
 
+TEST(StatementTexts, NoStatementForANameEndingInABackslash) {
+    // [~JUMP dir\] never closes: its bracket reads as escaped. Such names get no
+    // statement; a backslash elsewhere is an ordinary character.
+    EXPECT_FALSE(FindStatementAtCaret(MakeJumpStatement("dir\\"), 3));
+    const struct {
+        const char* argument;
+        bool holds;
+    } cases[] = {
+        {"dir\\", false}, {"/notes/a.trn::dir\\", false}, {"a\\b", true}, {"a]", true}, {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statementCanHold(c.argument), c.holds) << c.argument;
+    auto found = FindStatementAtCaret(MakeJumpStatement("a\\b"), 3);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->argument, "a\\b");
+}
+
 TEST(StatementTexts, AreTheProgramsOwnForms) {
     EXPECT_EQ(MakeJumpStatement("a]b"), "[~JUMP a\\]b]");
     EXPECT_EQ(MakeRefStatement("Budget 1997"), "[~REF Budget 1997]");

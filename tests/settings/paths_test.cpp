@@ -90,6 +90,57 @@ TEST_F(PathsTest, ResolvePathQualifiesExistingPaths) {
     EXPECT_FALSE(resolvePath(path));
 }
 
+TEST_F(PathsTest, OneFileHoweverItsPathIsSpelled) {
+    std::filesystem::create_directory(scratch + "/sub");
+    writeWholeFile(scratch + "/dup.txt", "x");
+    writeWholeFile(scratch + "/notes.txt", "lower");
+    writeWholeFile(scratch + "/NOTES.txt", "upper");
+    std::filesystem::create_symlink("dup.txt", scratch + "/link.txt");
+    std::filesystem::create_hard_link(scratch + "/dup.txt", scratch + "/hard.txt");
+    // A link to a directory elsewhere, and a file of the same name at both ends of "..".
+    std::filesystem::create_directories(scratch + "/far/deep");
+    writeWholeFile(scratch + "/far/dup.txt", "far");
+    std::filesystem::create_directory_symlink(scratch + "/far/deep", scratch + "/sub/deep");
+    test::ScopedCurrentDirectory here(scratch + "/sub");
+    const std::string up = std::filesystem::current_path().parent_path().string();
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string normal;
+    } forms[] = {
+        {"relative with ..", "../dup.txt", up + "/dup.txt"},
+        {"doubled slash and .", up + "//sub/./../dup.txt", up + "/dup.txt"},
+        {"trailing slash", up + "/sub/", up + "/sub"},
+        {"root", "/", "/"},
+        {".. after a link to a directory is where the link leads", "deep/../dup.txt",
+         std::filesystem::canonical(scratch + "/far/dup.txt").string()},
+        {"empty", "", ""},
+    };
+    for (const auto& f : forms)
+        EXPECT_EQ(normalisedPath(f.path), f.normal) << f.name;
+
+    const struct {
+        const char* name;
+        std::string a, b;
+        bool same;
+    } pairs[] = {
+        {"relative and absolute", "../dup.txt", scratch + "/dup.txt", true},
+        {"doubled slash", scratch + "//dup.txt", scratch + "/./dup.txt", true},
+        {"symbolic link", scratch + "/link.txt", scratch + "/dup.txt", true},
+        {"hard link", scratch + "/hard.txt", scratch + "/dup.txt", true},
+        {"names differing in case are two files", scratch + "/notes.txt", scratch + "/NOTES.txt",
+         false},
+        {"missing files by their normal paths", scratch + "/gone.txt", scratch + "/sub/../gone.txt",
+         true},
+        {"missing files with case", scratch + "/gone.txt", scratch + "/GONE.txt", false},
+        {"a missing and an existing file", scratch + "/gone.txt", scratch + "/dup.txt", false},
+        {"empty paths name nothing", "", "", false},
+    };
+    for (const auto& p : pairs)
+        EXPECT_EQ(sameFile(p.a, p.b), p.same) << p.name;
+}
+
 TEST_F(PathsTest, SplitPathTakesAbsolutePathsApart) {
     struct Case {
         const char* path;

@@ -5,8 +5,7 @@
 # fails without calling apt-get.
 set -uo pipefail
 script="$1/scripts/install-deps.sh"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/private_environment.sh"
 . "$(dirname "$0")/case_report.sh"
 
 # The fake tools log what they were asked to do to $scratch/calls.

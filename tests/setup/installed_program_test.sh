@@ -5,8 +5,7 @@
 set -uo pipefail
 build="$1"
 cmake="${2:-cmake}"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/private_environment.sh"
 prefix="$scratch/prefix"
 failures=0
 fail() {
@@ -41,12 +40,9 @@ data_dir=$("$prefix/bin/tarn" --data-dir)
     fail "the installed default TarnMenu does not build: $(cat "$scratch/menu")"
 [ ! -e "$prefix/share/tarnfolders/tarnmenu" ] || fail "the TarnMenu's source is installed"
 
-mkdir -m 0700 "$scratch/runtime" "$scratch/settings" "$scratch/tmp"
 (
     cd "$scratch/tmp" &&
-        exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/runtime" \
-            TARNFOLDERS_SETTINGS_DIR="$scratch/settings" TMPDIR="$scratch/tmp" \
-            "$prefix/bin/tarnfolders" >"$scratch/program.log" 2>&1
+        exec env QT_QPA_PLATFORM=offscreen "$prefix/bin/tarnfolders" >"$scratch/program.log" 2>&1
 ) &
 program=$!
 for _ in $(seq 150); do
@@ -64,6 +60,12 @@ else
     wait "$program"
     fail "the installed program did not start: $(cat "$scratch/program.log")"
 fi
+
+# An installed program puts its desktop entry into the user's data directory (here the
+# test's own), naming the installed program.
+entry="$XDG_DATA_HOME/applications/tarnfolders.desktop"
+grep -q "^Exec=$prefix/bin/tarnfolders %f\$" "$entry" 2>/dev/null ||
+    fail "no desktop entry for the installed program in \$XDG_DATA_HOME"
 
 [ "$failures" = 0 ] && echo "ok   installed into a scratch prefix and ran"
 exit $((failures > 0))

@@ -2,6 +2,7 @@
 # The shipped introduction folder holds exactly the texts of data/introduction/, in
 # order, and every jump in it leads to a topic it has (else: scripts/make-introduction.sh).
 set -uo pipefail
+. "$(dirname "$0")/private_environment.sh"
 source_dir="$1"
 tarn="$2"
 folder="$source_dir/data/TARNINTR.trn"

@@ -3,8 +3,7 @@
 # it says so in one line and stops with status 1 before building; with a display (X11,
 # Wayland, or a Qt platform chosen by hand) it builds and starts the program.
 set -uo pipefail
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/private_environment.sh"
 . "$(dirname "$0")/case_report.sh"
 mkdir -p "$scratch/scripts" "$scratch/build/app"
 cp "$1/scripts/run.sh" "$scratch/scripts/run.sh"

@@ -32,12 +32,16 @@ void prepareTestEnvironment() {
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create the test directory");
     root = pattern;
-    for (const char* sub : {"/settings", "/runtime", "/tmp", "/config", "/share", "/home"})
+    for (const char* sub :
+         {"/settings", "/runtime", "/tmp", "/config", "/share", "/cache", "/state", "/home"})
         makePrivateDirectory(root + sub);
+    ::setenv("HOME", (root + "/home").c_str(), 1);
     ::setenv("TARNFOLDERS_SETTINGS_DIR", (root + "/settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
     ::setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

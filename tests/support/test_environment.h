@@ -4,9 +4,10 @@
 
 namespace tarn::test {
 
-// Gives this test process private settings, runtime and temporary directories
-// (mode 0700, removed at exit) and points the program's environment variables at
-// them, so tests never touch the user's files or each other's.
+// Gives this test process its own HOME, XDG directories (config, data, cache, state,
+// runtime), settings and temporary directories (mode 0700, removed at exit) and points
+// the environment variables at them, so tests never touch the user's files or each
+// other's. Programs the test starts inherit them.
 void prepareTestEnvironment();
 
 // The private root made by prepareTestEnvironment().

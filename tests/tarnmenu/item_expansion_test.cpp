@@ -1,6 +1,7 @@
 // What choosing an item inserts: the markers, the caret place, the paste limit and the
 // messages shown instead.
 #include "message_log.h"
+#include "core/ansi_text.h"
 #include "tarnmenu/logic/item_expansion.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/startup_names.h"
+#include "app/logic/startup_names.h"
 
 #include "core/paths.h"
 #include "platform/directories.h"

@@ -1,0 +1,93 @@
+#include "folderwin/logic/import_encoding.h"
+
+#include "core/ansi_text.h"
+#include "platform/posix_io.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+constexpr std::size_t scanBlock = 1 << 20;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+bool ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Bytes at the end that begin a UTF-8 character the block does not complete.
+std::size_t openTail(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
+    encoding = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::unique_ptr<char[]> block(new char[scanBlock + 4]);
+    std::size_t carried = 0;
+    bool wellFormed = true, beyondAscii = false, first = true, readable = true, skipMark = false;
+    long unfit = 0;
+    for (;;) {
+        const std::int64_t got = readFully(fd, block.get() + carried, scanBlock);
+        if (got < 0) {
+            readable = false;
+            break;
+        }
+        std::string_view text(block.get(), carried + std::size_t(got));
+        if (first) {
+            encoding.byteOrderMark = skipMark = text.starts_with(byteOrderMark);
+            first = false;
+        }
+        const bool atEnd = got == 0 || std::size_t(got) < scanBlock;
+        const std::size_t tail = atEnd ? 0 : openTail(text);
+        std::string_view whole = text.substr(0, text.size() - tail);
+        // The byte-order mark is no character of the text.
+        if (skipMark) {
+            whole.remove_prefix(std::min(whole.size(), byteOrderMark.size()));
+            beyondAscii = true;
+            skipMark = false;
+        }
+        if (!ascii(whole)) {
+            beyondAscii = true;
+            if (!isValidUtf8(whole)) {
+                wellFormed = false;
+                break;
+            }
+            int lost = 0;
+            utf8ToAnsi(whole, &lost);
+            unfit += lost;
+        }
+        if (atEnd)
+            break;
+        std::copy(text.end() - tail, text.end(), block.get());
+        carried = tail;
+    }
+    ::close(fd);
+    encoding.utf8 = readable && wellFormed && beyondAscii;
+    encoding.unfit = encoding.utf8 ? unfit : 0;
+    encoding.byteOrderMark = encoding.utf8 && encoding.byteOrderMark;
+    return readable;
+}
+
+void importedLine(std::string_view line, bool utf8, std::string& out) {
+    if (!utf8 || ascii(line))
+        out.assign(line);
+    else
+        out = utf8ToAnsi(line);
+}
+
+} // namespace tarn
