@@ -43,17 +43,21 @@ std::string commandHelp(std::string_view usage, std::string_view command) {
         if (!beginsEntry(lines[i]) || nameOf(synopsisOf(lines[i])) != command)
             continue;
         std::string synopsis(synopsisOf(lines[i]));
-        // A synopsis too long for its line goes on in bracketed options below it.
-        const bool described = lines[i].size() > synopsis.size() + 2;
+        // A synopsis too long for its line goes on in bracketed options below it, up to
+        // the line where its description begins.
+        bool described = lines[i].size() > synopsis.size() + 2;
         entries += lines[i];
         entries += '\n';
-        while (!described && i + 1 < lines.size() && continuesEntry(lines[i + 1]) &&
-               lines[i + 1].find_first_not_of(' ') != std::string_view::npos &&
-               lines[i + 1][lines[i + 1].find_first_not_of(' ')] == '[') {
-            const std::string_view more = lines[++i];
+        while (!described && i + 1 < lines.size() && continuesEntry(lines[i + 1])) {
+            std::string_view more = lines[i + 1];
+            more.remove_prefix(more.find_first_not_of(' '));
+            if (more.empty() || more.front() != '[')
+                break;
+            const std::size_t gap = more.find("  ");
+            described = gap != std::string_view::npos;
             synopsis += ' ';
-            synopsis += more.substr(more.find_first_not_of(' '));
-            entries += more;
+            synopsis += more.substr(0, gap);
+            entries += lines[++i];
             entries += '\n';
         }
         synopses += "usage: tarn [--yes] " + synopsis + '\n';

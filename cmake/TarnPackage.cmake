@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 Topics are edited in windows inside one main window and linked to each other,
 to topics of other folders, to text files and to web addresses with jump
 statements written in the text; a double click follows a jump and the jump
-chain leads back. It searches and replaces across a folder, edits plain text
-and HTML files and offers a pop-up menu of text snippets that you define.
+chain leads back. It searches and replaces across a folder, prints topics with
+a table of contents, imports and exports text files, edits plain text and HTML
+files, remembers its windows between runs and offers a pop-up menu of text
+snippets that you define.
 
 The package also holds tarn, a command-line tool that lists, reads, checks
 and changes folder files with the program's own code.")
