@@ -107,9 +107,10 @@ void TToolBar::dropHint() {
 }
 
 void TToolBar::showHintAt(QPoint point) {
+    // While the program is busy the status line belongs to the long operation ("Press
+    // ESC to cancel..."): no hint, and the line is left as it is.
     if (programBusy()) {
         hintShown_ = false;
-        SetStatusText("%s", "");
         return;
     }
     const int slot = toolbarSlotAt(point);

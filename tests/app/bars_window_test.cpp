@@ -300,7 +300,8 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, centreOf(newText), bar->mapToGlobal(centreOf(newText)),
                          Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(bar, &move);
-        QCOMPARE(statusText(f), QString());
+        // No hint while busy: the long operation's text stays where it is.
+        QCOMPARE(statusText(f), QString("working"));
         QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf(newText));
         QVERIFY(!bar->buttonPressed(newText));
         QTest::qWait(20);
