@@ -10,10 +10,7 @@ tarn="$2"
 manual="$source_dir/docs/man/tarn.1"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 0700 "$scratch/home" "$scratch/tmp" "$scratch/settings"
-export HOME="$scratch/home" TMPDIR="$scratch/tmp" TARNFOLDERS_SETTINGS_DIR="$scratch/settings"
+. "$source_dir/tests/setup/private_environment.sh"
 
 # The manual's text without its markup, one line per source line.
 plain() {
