@@ -146,7 +146,7 @@ private slots:
     void everyHelpContextOfTheProgramLeadsToItsPage() {
         std::map<int, QString> contexts = contextsInTheSources();
         // The sources must be where the test looks, and their constants recognised.
-        for (int known : {258, 296, 396, 418, 421, 5237})
+        for (int known : {258, 296, 302, 390, 396, 418, 421, 5196, 5237})
             QVERIFY2(contexts.count(known), qPrintable(QString::number(known)));
         for (const MenuResource* menu : menuResources()) {
             std::set<int> ids;
