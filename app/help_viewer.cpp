@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -47,6 +49,20 @@ QString pageText(const QString& path) {
     return document.toPlainText();
 }
 
+QString plainHeading(QString html) {
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText().simplified();
+}
+
+bool holdsEveryWord(const QString& text, const QString& query) {
+    const QStringList words = query.split(u' ', Qt::SkipEmptyParts);
+    return std::all_of(words.begin(), words.end(), [&](const QString& word) {
+        return text.contains(word, Qt::CaseInsensitive);
+    });
+}
+
 } // namespace
 
 QString THelpViewer::helpDirectory() {
@@ -66,17 +82,19 @@ THelpViewer::THelpViewer(QWidget* parent)
     browser_->setSearchPaths({helpDirectory()});
     browser_->setOpenExternalLinks(true);
     browser_->setAccessibleName(tr("Help page"));
-    searchField_->setPlaceholderText(tr("Search the help for..."));
+    searchField_->setPlaceholderText(tr("Words to search for or to find in the index"));
     searchField_->setAccessibleName(tr("Search the help for"));
     results_->setAccessibleName(tr("Pages found"));
     results_->hide();
 
     auto* contents = new QPushButton(tr("&Contents"), this);
     auto* back = new QPushButton(tr("&Back"), this);
+    auto* index = new QPushButton(tr("&Index"), this);
     auto* find = new QPushButton(tr("&Search"), this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(contents);
     bar->addWidget(back);
+    bar->addWidget(index);
     bar->addWidget(searchField_, 1);
     bar->addWidget(find);
     auto* layout = new QVBoxLayout(this);
@@ -86,6 +104,7 @@ THelpViewer::THelpViewer(QWidget* parent)
 
     connect(contents, &QPushButton::clicked, this, [this] { showPage(contentsPage()); });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(index, &QPushButton::clicked, this, &THelpViewer::showIndex);
     connect(find, &QPushButton::clicked, this, &THelpViewer::runSearch);
     connect(searchField_, &QLineEdit::returnPressed, this, &THelpViewer::runSearch);
     connect(results_, &QListWidget::itemActivated, this,
@@ -126,6 +145,52 @@ QStringList THelpViewer::search(const QString& query) const {
             found << name;
     }
     return found;
+}
+
+QList<THelpViewer::IndexEntry> THelpViewer::indexEntries() {
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression heading(
+        QStringLiteral("<h([1-6])[^>]*\\bid=\"([^\"]+)\"[^>]*>(.*?)</h\\1>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QList<IndexEntry> entries;
+    const QDir directory(helpDirectory());
+    for (const QString& name :
+         directory.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile file(directory.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString html = QString::fromUtf8(file.readAll());
+        if (const QRegularExpressionMatch match = title.match(html); match.hasMatch())
+            entries.append({plainHeading(match.captured(1)), name});
+        for (auto it = heading.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            entries.append({plainHeading(match.captured(3)), name + u'#' + match.captured(2)});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+        return QString::localeAwareCompare(a.text, b.text) < 0;
+    });
+    return entries;
+}
+
+void THelpViewer::showIndex() {
+    show();
+    raise();
+    activateWindow();
+    results_->clear();
+    const QString query = searchField_->text();
+    for (const IndexEntry& entry : indexEntries()) {
+        if (!holdsEveryWord(entry.text, query))
+            continue;
+        auto* item = new QListWidgetItem(entry.text, results_);
+        item->setData(Qt::UserRole, entry.page);
+    }
+    if (results_->count() == 0)
+        new QListWidgetItem(tr("No index entry holds these words."), results_);
+    results_->setVisible(true);
+    results_->setMaximumHeight(200);
+    searchField_->setFocus();
 }
 
 void THelpViewer::runSearch() {

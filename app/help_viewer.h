@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QListWidgetItem;
 class QListWidget;
 class QTextBrowser;
 
@@ -31,6 +32,17 @@ public:
     void showSearch();
     // The pages whose text holds every word of the query (without regard to case).
     QStringList search(const QString& query) const;
+
+    // The index: every page's title and every heading that carries an anchor, with the
+    // page (and anchor) it leads to, in alphabetical order.
+    struct IndexEntry {
+        QString text;
+        QString page;
+    };
+    static QList<IndexEntry> indexEntries();
+    // Shows the index entries that hold every word of the search field (all of them when
+    // it is empty) in the list of found pages.
+    void showIndex();
 
     QTextBrowser* browser() const { return browser_; }
     QString currentPage() const { return current_; }

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "platform/directories.h"
 
+#include <QIcon>
 #include <QLocalSocket>
 #include <QScreen>
 #include <cstdio>
@@ -68,6 +69,10 @@ TOrganizerApp::TOrganizerApp(int& argc, char** argv, int showCommand)
     }
     // The loop ends when the frame's orderly close has completed, not on the last window.
     setQuitOnLastWindowClosed(false);
+    // The desktop matches the windows with the installed desktop entry, and they show the
+    // installed icon (none when run from the build tree, which installs no icon theme).
+    setDesktopFileName(QStringLiteral("tarnfolders"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("tarnfolders")));
     installQtDialogService();
     buffersAllocated = allocateScratchBuffers();
     if (!buffersAllocated) {

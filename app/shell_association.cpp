@@ -109,7 +109,22 @@ std::string desktopExecLine(const std::string& programPath) {
     return escaped + " %f";
 }
 
+namespace {
+
+bool registeredForEveryUser(const std::string& dataDirectory) {
+    // The shipped files are <prefix>/share/tarnfolders/; the desktop's MIME database of that
+    // prefix knows the type only when its tools ran over the installed files.
+    const QString share = QString::fromStdString(dataDirectory) + QStringLiteral("../");
+    return QFile::exists(share + QStringLiteral("applications/tarnfolders.desktop")) &&
+           QFile::exists(share + QStringLiteral("mime/application/x-tarnfolders-folder.xml"));
+}
+
+} // namespace
+
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory) {
+    // A copy in the user's home would outlive the system's one when the package is removed.
+    if (registeredForEveryUser(dataDirectory))
+        return true;
     // DontGrabTRNExtension leaves the ".trn" association alone: the entry then names no
     // file type, and the type of *.trn files is not defined here.
     const bool grabExtension = !readFlag(keyDontGrabTRNExtension);

@@ -23,7 +23,10 @@ bool updateRegistration(TRegistrationStore& store, const std::string& programPat
 // program's path in its Exec line. Written only when missing or different; the desktop's
 // database tools then run, when they exist. With DontGrabTRNExtension Y the ".trn"
 // association is left alone: the entry names no MIME type and the type is not written.
-// True when the files are in place. The frame calls it for an installed program only.
+// Nothing is written when the program is installed with its desktop entry and MIME type
+// registered for every user (a package: <prefix>/share/applications holds the entry and
+// the MIME database of <prefix>/share/mime knows the type). True when the files are in
+// place. The frame calls it for an installed program only.
 bool installDesktopEntry(const std::string& programPath, const std::string& dataDirectory);
 
 // The registration store's answer for an extension's class (".HPJ"), for the settings'

@@ -3,6 +3,7 @@
 // are answered No unless --yes is given.
 
 #include "cli/cli_support.h"
+#include "cli/command_help.h"
 #include "folder/working_directory.h"
 #include "platform/console_dialog_service.h"
 #include "platform/directories.h"
@@ -16,6 +17,7 @@ namespace {
 
 const char* const usageText =
     "usage: tarn [--yes] COMMAND [--raw] ARGUMENTS\n"
+    "       tarn COMMAND --help\n"
     "\n"
     "  ls FOLDER                  topic names in list order, one a line\n"
     "  cat [--raw] FOLDER TOPIC   the topic's text as stored\n"
@@ -70,6 +72,7 @@ const char* const usageText =
     "  --to     the topic whose incoming jumps tarn links lists; tarn print: the last page\n"
     "  --       ends the options (for topic names that begin with -)\n"
     "  --data-dir  print the directory of the program's shipped files and exit\n"
+    "  --help   this text; after a command (tarn ls --help), that command's own help\n"
     "\n"
     "A FOLDER named without an extension that does not exist is FOLDER.trn.\n"
     "Changes are saved as the program saves: through FOLDER.$TR, keeping FOLDER.tbk.\n"
@@ -170,8 +173,18 @@ int main(int argc, char** argv) {
             args.operands.push_back(arg);
         }
     }
-    if (help) {
+    if (help && commandName.empty()) {
         std::fputs(usageText, stdout);
+        return exitSuccess;
+    }
+    if (help) {
+        // The subcommand's own entries of the usage text.
+        const std::string text = commandHelp(usageText, commandName);
+        if (text.empty()) {
+            complain("unknown command " + commandName + " (see tarn --help)");
+            return exitFailure;
+        }
+        std::fputs(text.c_str(), stdout);
         return exitSuccess;
     }
     if (showDataDirectory) {

@@ -740,6 +740,30 @@ private slots:
         QVERIFY(!QFile::exists(
             QString::fromStdString(other + "/mime/packages/tarnfolders-folder.xml")));
         removeSetting(sectionRareUsageFlags, keyDontGrabTRNExtension);
+        // Installed into a prefix whose desktop databases know the program (a package): no
+        // copy in the user's home, which would outlive the package. Until the prefix's MIME
+        // database knows the type (cmake --install alone), the user's copy is written.
+        const std::string prefix = test::makeScratchDirectory("prefix");
+        const QString share = QString::fromStdString(prefix) + "/share/";
+        QVERIFY(QDir().mkpath(share + "tarnfolders/desktop") &&
+                QDir().mkpath(share + "applications") && QDir().mkpath(share + "mime/application"));
+        for (const char* name : {"tarnfolders.desktop", "tarnfolders-folder.xml"})
+            QVERIFY(QFile::copy(QString::fromStdString(programDirectory()) + "desktop/" + name,
+                                share + "tarnfolders/desktop/" + name));
+        QVERIFY(QFile::copy(share + "tarnfolders/desktop/tarnfolders.desktop",
+                            share + "applications/tarnfolders.desktop"));
+        const std::string installed = (share + "tarnfolders/").toStdString();
+        for (bool known : {false, true}) {
+            if (known)
+                QVERIFY(QFile::copy(share + "tarnfolders/desktop/tarnfolders-folder.xml",
+                                    share + "mime/application/x-tarnfolders-folder.xml"));
+            const std::string user = test::makeScratchDirectory("share");
+            qputenv("XDG_DATA_HOME", QByteArray::fromStdString(user));
+            QVERIFY(installDesktopEntry(prefix + "/bin/tarnfolders", installed));
+            QCOMPARE(
+                QFile::exists(QString::fromStdString(user + "/applications/tarnfolders.desktop")),
+                !known);
+        }
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(test::testRoot() + "/share"));
     }
 

@@ -22,10 +22,21 @@ fi
 for file in bin/tarnfolders bin/tarn share/applications/tarnfolders.desktop \
     share/icons/hicolor/scalable/apps/tarnfolders.svg \
     share/mime/packages/tarnfolders-folder.xml share/tarnfolders/desktop/tarnfolders.desktop \
-    share/tarnfolders/TRMENUR.TRN; do
+    share/tarnfolders/TRMENUR.TRN share/man/man1/tarn.1.gz share/man/man1/tarnfolders.1.gz \
+    share/bash-completion/completions/tarn \
+    share/icons/hicolor/scalable/mimetypes/application-x-tarnfolders-folder.svg; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/tarnfolders" ] && [ -x "$prefix/bin/tarn" ] || fail "the programs are not executable"
+# The manual pages are installed compressed and read as man(7).
+for page in tarn tarnfolders; do
+    gzip -dc "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^\.TH" ||
+        fail "share/man/man1/$page.1.gz is no manual page"
+done
+# The package is made from these install rules (scripts/package.sh runs cpack).
+grep -q 'CPACK_GENERATOR "DEB"' "$build/CPackConfig.cmake" &&
+    grep -q 'CPACK_DEBIAN_PACKAGE_SHLIBDEPS "ON"' "$build/CPackConfig.cmake" ||
+    fail "the build has no cpack configuration for the Debian package"
 readmes=$(find "$prefix/share/tarnfolders" -name 'README*')
 [ -z "$readmes" ] || fail "READMEs installed: $readmes"
 
