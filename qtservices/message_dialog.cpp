@@ -88,7 +88,7 @@ void TMessageDialog::keyPressEvent(QKeyEvent* event) {
         for (QPushButton* button : findChildren<QPushButton*>()) {
             const QString text = button->text();
             const qsizetype mark = text.indexOf(u'&');
-            if (button->isEnabled() && mark >= 0 && mark + 1 < text.size() &&
+            if (button->isEnabled() && !button->isHidden() && mark >= 0 && mark + 1 < text.size() &&
                 text[mark + 1].toLower() == letter) {
                 button->click();
                 return;

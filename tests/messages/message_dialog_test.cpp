@@ -243,6 +243,27 @@ private slots:
         QCOMPARE(result.endCode, 2);
     }
 
+    void yesNoQuestionsHaveNoCancelAndClosingIsNo() {
+        // askYesNo: Yes and No only; Escape, closing and C answer No.
+        for (int how = 0; how < 3; ++how) {
+            whenModalShown([how](QDialog* dialog) {
+                QVERIFY(!findControl(dialog, answerCancel)->isVisible());
+                QVERIFY(findControl(dialog, answerYes)->isVisible());
+                if (how == 0)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                else if (how == 1)
+                    dialog->close();
+                else
+                    QTest::keyClick(dialog, Qt::Key_C); // the hidden Cancel's letter
+                if (dialog->isVisible())
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            QCOMPARE(askYesNo("TarnFolders", "Delete %d topics?", 3), answerNo);
+        }
+        whenModalShown([](QDialog* dialog) { clickButton(dialog, answerYes); });
+        QCOMPARE(askYesNo("TarnFolders", "%s", "Delete?"), answerYes);
+    }
+
     void buttonsEndWithTheirIds() {
         for (int id : {6, 7, 2}) {
             whenModalShown([id](QDialog* dialog) { clickButton(dialog, id); });
