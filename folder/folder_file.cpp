@@ -463,8 +463,12 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations) {
     if (int(locations.size()) != topics.listCount())
         return false;
-    for (int i = 0; i < topics.listCount(); ++i)
+    for (int i = 0; i < topics.listCount(); ++i) {
         topics.setTextLocationAt(i, locations[std::size_t(i)].start, locations[std::size_t(i)].end);
+        // A held text is in the folder file now.
+        if (TFileSpec* info = topics.infoAt(i))
+            info->releaseHeldText();
+    }
     return true;
 }
 

@@ -114,7 +114,8 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
 // that still fits the 40,767-byte limit.
 void addFinalLineBreak(std::string& text);
 
-// Points the topic list's entries at the places newLocations gives (list order).
+// Points the topic list's entries at the places newLocations gives (list order); texts
+// they held are dropped, the file has them now.
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations);
 
 // Reads only names and text locations from the folder file fd and points the folder's

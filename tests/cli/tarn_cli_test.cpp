@@ -911,5 +911,20 @@ TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
         << refused.err;
 }
 
+// Every tarn command starts fast: nothing it links may bring in Qt or ICU, whose loading
+// alone costs more than opening a large folder.
+TEST(TarnProgramTest, LoadsNoQtOrIcuLibraries) {
+    FILE* pipe = ::popen("ldd '" TARN_BINARY "' 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        libraries.append(buffer, n);
+    if (::pclose(pipe) != 0 || libraries.empty())
+        GTEST_SKIP() << "ldd cannot list the libraries of tarn";
+    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libicu"), std::string::npos) << libraries;
+}
+
 } // namespace
 } // namespace tarn::test
