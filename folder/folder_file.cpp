@@ -128,10 +128,13 @@ private:
     std::size_t bufferLength_ = 0;
 };
 
-// Writes through a 64 KiB buffer, remembering the first failure.
+// Bytes written at a time: large writes cost the file system less per byte.
+constexpr std::size_t writeBufferSize = 1024 * 1024;
+
+// Writes through a buffer, remembering the first failure.
 class BufferedFileWriter {
 public:
-    explicit BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
+    explicit BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(writeBufferSize); }
 
     std::int64_t offset() const { return offset_; }
     bool ok() const { return ok_; }
@@ -139,12 +142,12 @@ public:
     void put(const void* data, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(data);
         while (n > 0 && ok_) {
-            std::size_t take = std::min(n, bufferSize - buffer_.size());
+            std::size_t take = std::min(n, writeBufferSize - buffer_.size());
             buffer_.insert(buffer_.end(), p, p + take);
             p += take;
             n -= take;
             offset_ += std::int64_t(take);
-            if (buffer_.size() == bufferSize)
+            if (buffer_.size() == writeBufferSize)
                 flush();
         }
     }
