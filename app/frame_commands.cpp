@@ -14,6 +14,7 @@
 #include "jumps/jump_target.h"
 #include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
+#include "print/qt/print_dialogs.h"
 #include "qtservices/desktop_opener.h"
 #include "qtservices/private_message.h"
 #include "resources/command_table.h"
@@ -41,11 +42,7 @@ constexpr const char* aboutText =
 // grayed, and run they do nothing.
 bool notYetAvailable(int id) {
     switch (id) {
-    case framecmd::generalOptions:
-    case framecmd::printingOptions:
     case framecmd::spellingOptions:
-    case framecmd::toolbar:
-    case framecmd::statusBar:
         return true;
     default:
         return false;
@@ -62,6 +59,10 @@ constexpr int frameCommandIds[] = {
     framecmd::goBackOnJumpChain,
     framecmd::longDateFormat,
     framecmd::keepOnTop,
+    framecmd::generalOptions,
+    framecmd::toolbar,
+    framecmd::statusBar,
+    framecmd::printingOptions,
     framecmd::closeAllTopics,
     framecmd::minimizeAllTopics,
     framecmd::tileHorizontal,
@@ -125,6 +126,16 @@ bool TOrganizerFrame::handleCommand(int id) {
     case framecmd::keepOnTop:
         generalOptions().setFlag(flagAlwaysOnTop, !generalOptions().hasFlag(flagAlwaysOnTop));
         applyKeepOnTop();
+        return true;
+    case framecmd::generalOptions:
+        generalOptionsCommand();
+        return true;
+    case framecmd::toolbar:
+    case framecmd::statusBar:
+        toggleBar(id);
+        return true;
+    case framecmd::printingOptions:
+        runPrintingOptionsDialog();
         return true;
     case framecmd::tile:
         tileChildren(false);
@@ -193,6 +204,10 @@ CommandState TOrganizerFrame::frameCommandState(int id) const {
         return {true, generalOptions().hasFlag(flagAlwaysOnTop)};
     case framecmd::goBackOnJumpChain:
         return {!jumps.IsChainEmpty(), false};
+    case framecmd::toolbar:
+        return {true, generalOptions().toolbarHidden == 0};
+    case framecmd::statusBar:
+        return {true, generalOptions().statusBarHidden == 0};
     default:
         break;
     }

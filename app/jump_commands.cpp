@@ -20,6 +20,7 @@ bool TOrganizerFrame::followJumpTarget(const std::string& target, const std::str
 
 void TOrganizerFrame::goBack() {
     jumps.GoBack(jumpOpener);
+    RefreshButtons();
 }
 
 bool TOrganizerFrame::JumpOpener::openDocument(const std::string& path, const std::string& topic,

@@ -1,5 +1,6 @@
 #include "app/organizer_frame.h"
 
+#include "app/frame_bars.h"
 #include "app/frame_desktop.h"
 #include "app/help_viewer.h"
 #include "app/logic/startup_names.h"
@@ -8,6 +9,7 @@
 #include "core/busy_state.h"
 #include "core/general_options.h"
 #include "core/messages.h"
+#include "print/qt/print_dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "editors/file_edit_window.h"
@@ -57,6 +59,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition),
       startDirectory_(currentDirectory()) {
     setObjectName(QStringLiteral("TarnFrame"));
+    bars = new TFrameBars(*this);
     mdiClient()->viewport()->installEventFilter(this);
     // The frame's accelerator tables carry the editors' keys.
     fileEditHooks().ownAccelerators = false;
@@ -78,6 +81,7 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
             active->close();
     });
     installFrameServices();
+    installPrinting();
     desktop_ = std::make_unique<TFrameDesktop>(*this);
     installTarnMenu();
     setExtensionClassQuery(extensionHasClass);
@@ -93,6 +97,9 @@ TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     });
     installQtUiHooks(this, [this] { return startupComplete_; });
     installMenuForCurrentChild();
+    // After the menu switch of the activation (connected first, in the base).
+    connect(mdiClient(), &QMdiArea::subWindowActivated, this, [this] { RefreshButtons(); });
+    RefreshButtons();
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
@@ -105,6 +112,8 @@ TOrganizerFrame::~TOrganizerFrame() {
     fileEditHooks().addRecentFile = nullptr;
     fileEditHooks().removeRecentFile = nullptr;
     fileEditHooks().searchHelp = nullptr;
+    fileEditHooks().printText = nullptr;
+    forgetPrinterSetup();
     fileEditHooks().tarnMenuCommand = nullptr;
     fileEditHooks().openTarnMenuPopup = nullptr;
     fileEditHooks().ownAccelerators = true;
@@ -128,8 +137,10 @@ void TOrganizerFrame::installFrameServices() {
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     services.pushJump = [this](const std::string& file, const std::string& target,
-                               std::int16_t kind,
-                               std::int16_t caret) { jumps.PushJump(file, target, kind, caret); };
+                               std::int16_t kind, std::int16_t caret) {
+        jumps.PushJump(file, target, kind, caret);
+        RefreshButtons();
+    };
     services.jumpChainEmpty = [this] { return jumps.IsChainEmpty(); };
     services.goBack = [this] { goBack(); };
     services.followJumpTarget = [this](const std::string& target, const std::string& base) {
@@ -256,6 +267,8 @@ bool TOrganizerFrame::setUpPartOne() {
     if (!runStartupSettingsBookkeeping(firstRunOfVersion_))
         return false;
     createEditorFonts();
+    // The bars take their places for the options read from the program state file.
+    bars->layOut();
     chooseTempRoot();
     installMenuForCurrentChild();
     return true;

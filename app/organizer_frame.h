@@ -14,9 +14,12 @@
 
 namespace tarn {
 
+class TFrameBars;
 class TFrameDesktop;
 class THelpViewer;
 class TFolderWindow;
+class TStatusBar;
+class TToolBar;
 class TTextViewWindow;
 struct TDskFile;
 class TTarnMenu;
@@ -183,6 +186,20 @@ public:
     int exitStatus() const { return status; }
     // The run's temporary root, empty until chosen or when it could not be made.
     const std::string& tempRoot() const { return tempRoot_; }
+    // The toolbar and the status bar.
+    TToolBar* toolBar() const;
+    TStatusBar* frameStatusBar() const;
+    // Recomputes the toolbar's buttons (after every activation, jump, Go Back, layout
+    // and command).
+    void RefreshButtons();
+    // Toolbar (193) and Statusbar (194): the bar's hidden flag toggled and the frame laid
+    // out again.
+    void toggleBar(int id);
+    // General Desktop Options (190): the dialog on a copy of the options, then the
+    // changes applied to the open windows.
+    void generalOptionsCommand();
+    void dispatchCommand(int id) override;
+
     // The two editor fonts made in the start-up.
     const QFont& textEditorFont() const { return textFont; }
     const QFont& topicEditorFont() const { return topicFont; }
@@ -209,6 +226,8 @@ protected:
 
 private:
     void installFrameServices();
+    // The print engine's dialogs and printer, and the editors' Print (frame_printing.cpp).
+    void installPrinting();
     // Makes the TarnMenu and hands the editors' right clicks and its commands to it.
     void installTarnMenu();
     void startDeferredStartup();
@@ -270,6 +289,7 @@ private:
     TRecentFiles recent;
     QFont textFont;
     QFont topicFont;
+    TFrameBars* bars = nullptr;
     QPointer<THelpViewer> helpWindow;
     QPointer<THelpViewer> demoWindow;
     bool firstPaint = false;

@@ -1,8 +1,10 @@
 #include "app/qt_services.h"
 
+#include "app/general_options_dialog.h"
 #include "app/more_windows_dialog.h"
 #include "app/recovery_dialog.h"
 #include "editors/find_replace_dialog.h"
+#include "folderwin/folder_options_dialog.h"
 #include "folderwin/jumps_to_topic_dialog.h"
 #include "folderwin/select_topic_dialog.h"
 #include "folderwin/transfer_dialogs.h"
@@ -23,6 +25,8 @@ void installQtDialogService() {
         registerJumpsToTopicDialog();
         registerRecoveryDialog();
         registerMoreWindowsDialog();
+        registerGeneralOptionsDialog();
+        registerFolderOptionsDialog();
         dialogsRegistered = true;
     }
     static QtDialogService service;

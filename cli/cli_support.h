@@ -15,11 +15,16 @@ namespace tarn::cli {
 
 struct Arguments {
     std::vector<std::string> operands; // after the subcommand, options taken out
+    char** commandLine = nullptr;      // the whole command line (argv), for a handed-on command
     bool raw = false;
-    std::optional<std::string> toTopic; // --to TOPIC (tarn links)
+    std::optional<std::string> toTopic; // --to TOPIC (tarn links), --to PAGE (tarn print)
     bool caseSensitive = false;         // grep --case
     bool namesOnly = false;             // grep --names-only
-    bool list = false;                  // recover --list
+    bool list = false;                  // recover --list, print --list
+    std::optional<std::string> output;  // print -o FILE
+    std::optional<std::string> title;   // print --title TEXT
+    std::optional<std::string> from;    // print --from PAGE
+    bool pageBreak = false;             // print --page-break
     // import and export
     std::optional<std::string> delimiter;   // --delimiter TEXT
     std::optional<std::string> breakColumn; // export --break COLUMN
@@ -29,7 +34,7 @@ struct Arguments {
     bool noNames = false;                   // export --no-names
     bool blankLines = false;                // export --blank-lines
     bool dashes = false;                    // export --dashes
-    bool withJumps = false;             // rename --with-jumps
+    bool withJumps = false;                 // rename --with-jumps
 };
 
 // Exit codes of the tool.
@@ -92,6 +97,7 @@ int runConvert(const Arguments& args);
 int runLinks(const Arguments& args);
 int runGrep(const Arguments& args);
 int runRecover(const Arguments& args);
+int runPrint(const Arguments& args);
 int runDesktop(const Arguments& args);
 int runState(const Arguments& args);
 int runImport(const Arguments& args);

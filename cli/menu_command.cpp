@@ -14,8 +14,13 @@ int runMenu(const Arguments& args) {
         complain("usage: tarn menu FILE");
         return exitFailure;
     }
+    const std::string path = folderPath(args.operands[0]);
+    // A menu file that the program holds open (its folder window) is read as last saved,
+    // as the other reading commands read a folder.
+    if (tarnMenuFileInUse(path))
+        complain("'" + path + "' is open in another program; reading it as last saved");
     TarnMenuModel model;
-    const TarnMenuFileBuild build = buildTarnMenuFromFile(folderPath(args.operands[0]), model);
+    const TarnMenuFileBuild build = buildTarnMenuFromFile(path, model, {}, true);
     if (!build.ok)
         return exitFailure;
     std::fputs(tarnMenuOutline(model).c_str(), stdout);

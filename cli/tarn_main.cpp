@@ -39,6 +39,11 @@ const char* const usageText =
     "  recover --list             unsaved topic texts left by a program that ended\n"
     "                             without closing its folders\n"
     "  recover FOLDER             puts those of FOLDER back into it and saves it\n"
+    "  print FOLDER -o OUT.pdf [--title T] [--page-break] [--from N --to M] [--list]\n"
+    "        [TOPIC ...]          prints into a PDF file as the program prints: all topics\n"
+    "                             with a table of contents (or the TOPICs named; with --list\n"
+    "                             the list of topic names), pages N to M only when given,\n"
+    "                             with the printing options of the program state file\n"
     "  desktop FOLDER             what the folder's desktop file holds: version, restore\n"
     "                             value, and each recorded topic with its state, place,\n"
     "                             selection and icon place\n"
@@ -62,7 +67,7 @@ const char* const usageText =
     "\n"
     "  --yes    answer Yes to the program's questions (default: No)\n"
     "  --raw    write names and texts as the stored Windows-1252 bytes, not UTF-8\n"
-    "  --to     the topic whose incoming jumps tarn links lists\n"
+    "  --to     the topic whose incoming jumps tarn links lists; tarn print: the last page\n"
     "  --       ends the options (for topic names that begin with -)\n"
     "  --data-dir  print the directory of the program's shipped files and exit\n"
     "\n"
@@ -85,7 +90,7 @@ Command findCommand(const std::string& name) {
         {"rename", runRename},   {"convert", runConvert}, {"links", runLinks},
         {"grep", runGrep},       {"recover", runRecover}, {"menu", runMenu},
         {"desktop", runDesktop}, {"state", runState},     {"import", runImport},
-        {"export", runExport},
+        {"export", runExport},   {"print", runPrint},
     };
     for (const auto& command : commands)
         if (name == command.name)
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     bool optionsEnded = false;
     std::string commandName;
     Arguments args;
+    args.commandLine = argv;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (!optionsEnded && arg == "--") {
@@ -115,16 +121,24 @@ int main(int argc, char** argv) {
             args.list = true;
         } else if (!optionsEnded && arg == "--to") {
             if (i + 1 == argc) {
-                complain("--to needs a topic name");
+                complain("--to needs a value");
                 return exitFailure;
             }
             args.toTopic = argv[++i];
-        } else if (!optionsEnded && (arg == "--delimiter" || arg == "--break")) {
+        } else if (!optionsEnded && (arg == "-o" || arg == "--title" || arg == "--from" ||
+                                     arg == "--delimiter" || arg == "--break")) {
             if (i + 1 == argc) {
                 complain(arg + " needs a value");
                 return exitFailure;
             }
-            (arg == "--delimiter" ? args.delimiter : args.breakColumn) = argv[++i];
+            std::optional<std::string>& value = arg == "-o"            ? args.output
+                                                : arg == "--title"     ? args.title
+                                                : arg == "--from"      ? args.from
+                                                : arg == "--delimiter" ? args.delimiter
+                                                                       : args.breakColumn;
+            value = argv[++i];
+        } else if (!optionsEnded && arg == "--page-break") {
+            args.pageBreak = true;
         } else if (!optionsEnded && arg == "--join") {
             args.join = true;
         } else if (!optionsEnded && arg == "--append") {

@@ -8,6 +8,10 @@ foreach(program tarnfolders tarn)
         install(TARGETS ${program} RUNTIME DESTINATION bin)
     endif()
 endforeach()
+# tarn hands `tarn print` to its helper, which it looks for in ../libexec/tarnfolders.
+if(TARGET tarn-print)
+    install(TARGETS tarn-print RUNTIME DESTINATION libexec/tarnfolders)
+endif()
 
 # The whole data directory (help pages included); desktop/ stays in it too, for the
 # program's own per-user registration.

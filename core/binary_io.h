@@ -31,6 +31,18 @@ inline void putLong(std::uint8_t* p, std::uint32_t v) {
         p[i] = std::uint8_t(v >> (8 * i));
 }
 
+// Cursors for records read and written field by field: the value at `at`, which then
+// moves past it.
+inline std::uint16_t takeWord(const std::uint8_t* bytes, std::size_t& at) {
+    const std::uint16_t value = getWord(bytes + at);
+    at += 2;
+    return value;
+}
+inline void placeWord(std::uint8_t* bytes, std::size_t& at, std::uint16_t value) {
+    putWord(bytes + at, value);
+    at += 2;
+}
+
 // A zero-terminated text in a fixed field of `size` bytes (stops at the field's end).
 inline std::string getFixedText(const std::uint8_t* p, std::size_t size) {
     std::size_t n = 0;

@@ -23,17 +23,6 @@ void writeBytes(std::uint8_t* bytes, std::size_t& at, const std::array<std::uint
     at += N;
 }
 
-std::uint16_t readWord(const std::uint8_t* bytes, std::size_t& at) {
-    std::uint16_t value = getWord(bytes + at);
-    at += 2;
-    return value;
-}
-
-void writeWord(std::uint8_t* bytes, std::size_t& at, std::uint16_t value) {
-    putWord(bytes + at, value);
-    at += 2;
-}
-
 } // namespace
 
 std::array<std::uint8_t, importOptionsSize> defaultImportOptions() {
@@ -75,23 +64,23 @@ GeneralOptions GeneralOptions::defaults() {
 GeneralOptions GeneralOptions::read(const std::uint8_t* bytes) {
     GeneralOptions options;
     std::size_t at = 0;
-    options.wordWrap = readWord(bytes, at);
-    options.autoIndent = readWord(bytes, at);
-    options.tabSize = readWord(bytes, at);
+    options.wordWrap = takeWord(bytes, at);
+    options.autoIndent = takeWord(bytes, at);
+    options.tabSize = takeWord(bytes, at);
     readBytes(bytes, at, options.editorFont);
     readBytes(bytes, at, options.importOptions);
     readBytes(bytes, at, options.reserved81);
     readBytes(bytes, at, options.exportOptions);
     readBytes(bytes, at, options.reserved152);
-    options.toolbarHidden = readWord(bytes, at);
-    options.statusBarHidden = readWord(bytes, at);
-    options.useLongDateFormat = readWord(bytes, at);
-    options.restoreDesktop = readWord(bytes, at);
+    options.toolbarHidden = takeWord(bytes, at);
+    options.statusBarHidden = takeWord(bytes, at);
+    options.useLongDateFormat = takeWord(bytes, at);
+    options.restoreDesktop = takeWord(bytes, at);
     readBytes(bytes, at, options.printingOptions);
-    options.noReorderConfirmation = readWord(bytes, at);
-    options.noMoveConfirmation = readWord(bytes, at);
-    options.spellingForgetChecked = readWord(bytes, at);
-    options.flags = readWord(bytes, at);
+    options.noReorderConfirmation = takeWord(bytes, at);
+    options.noMoveConfirmation = takeWord(bytes, at);
+    options.spellingForgetChecked = takeWord(bytes, at);
+    options.flags = takeWord(bytes, at);
     readBytes(bytes, at, options.reserved304);
     if (options.tabSize < minimumTabSize || options.tabSize > maximumTabSize)
         options.tabSize = defaultTabSize;
@@ -100,23 +89,23 @@ GeneralOptions GeneralOptions::read(const std::uint8_t* bytes) {
 
 void GeneralOptions::write(std::uint8_t* bytes) const {
     std::size_t at = 0;
-    writeWord(bytes, at, wordWrap);
-    writeWord(bytes, at, autoIndent);
-    writeWord(bytes, at, tabSize);
+    placeWord(bytes, at, wordWrap);
+    placeWord(bytes, at, autoIndent);
+    placeWord(bytes, at, tabSize);
     writeBytes(bytes, at, editorFont);
     writeBytes(bytes, at, importOptions);
     writeBytes(bytes, at, reserved81);
     writeBytes(bytes, at, exportOptions);
     writeBytes(bytes, at, reserved152);
-    writeWord(bytes, at, toolbarHidden);
-    writeWord(bytes, at, statusBarHidden);
-    writeWord(bytes, at, useLongDateFormat);
-    writeWord(bytes, at, restoreDesktop);
+    placeWord(bytes, at, toolbarHidden);
+    placeWord(bytes, at, statusBarHidden);
+    placeWord(bytes, at, useLongDateFormat);
+    placeWord(bytes, at, restoreDesktop);
     writeBytes(bytes, at, printingOptions);
-    writeWord(bytes, at, noReorderConfirmation);
-    writeWord(bytes, at, noMoveConfirmation);
-    writeWord(bytes, at, spellingForgetChecked);
-    writeWord(bytes, at, flags);
+    placeWord(bytes, at, noReorderConfirmation);
+    placeWord(bytes, at, noMoveConfirmation);
+    placeWord(bytes, at, spellingForgetChecked);
+    placeWord(bytes, at, flags);
     writeBytes(bytes, at, reserved304);
 }
 

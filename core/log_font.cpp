@@ -24,6 +24,23 @@ TLogFont TLogFont::fromBytes(const std::uint8_t* p) {
     return font;
 }
 
+void TLogFont::toBytes(std::uint8_t* p) const {
+    putWord(p, std::uint16_t(height));
+    putWord(p + 2, std::uint16_t(width));
+    putWord(p + 4, std::uint16_t(escapement));
+    putWord(p + 6, std::uint16_t(orientation));
+    putWord(p + 8, std::uint16_t(weight));
+    p[10] = italic;
+    p[11] = underline;
+    p[12] = strikeOut;
+    p[13] = charSet;
+    p[14] = outPrecision;
+    p[15] = clipPrecision;
+    p[16] = quality;
+    p[17] = pitchAndFamily;
+    std::memcpy(p + 18, faceName.bytes.data(), faceName.bytes.size());
+}
+
 bool TLogFont::faceCanBeMade() const {
     const std::string face = faceName.str();
     bool visible = false;

@@ -21,6 +21,7 @@ struct TLogFont {
 
     // The record in 50 bytes, as stored.
     static TLogFont fromBytes(const std::uint8_t* p);
+    void toBytes(std::uint8_t* p) const;
 
     // A font can be made from the record: its face name is printable (Windows-1252, no
     // control characters, not only blanks), its height at most largestHeight pixels

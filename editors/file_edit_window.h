@@ -117,6 +117,10 @@ public:
     void insertDateTimeCommand();
     void wordCountCommand();
     void printCommand();
+    // What Print hands to the print engine besides the text and the font: whether lines
+    // wrap at words, and the tab size in characters.
+    bool wrapsAtWords() const { return isWordWrapped(); }
+    virtual int tabSize() const { return 8; }
     bool searchHelpCommand();
     // Alt+M: the TarnMenu popup half the width across and an eighth of the height down.
     void tarnMenuPopupCommand();

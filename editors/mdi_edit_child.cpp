@@ -86,6 +86,7 @@ void PVMDIEditChild::setEditorFont(const QFont& font) {
 }
 
 void PVMDIEditChild::setTabSize(int tabSize) {
+    tabSize_ = tabSize;
     // One tab stop every tab size times four dialog units: tab size average characters.
     editor()->setTabStopDistance(QFontMetricsF(editor()->font()).averageCharWidth() * tabSize);
 }

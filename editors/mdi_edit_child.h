@@ -32,6 +32,7 @@ public:
     void activated() override;
     void setEditorFont(const QFont& font) override;
     void setTabSize(int tabSize) override;
+    int tabSize() const override { return tabSize_; }
 
     // A double click in the text: what the editor kind follows at the caret, else the
     // line selection at a line's start, else the control's word selection.
@@ -55,6 +56,9 @@ protected:
     void followStatement(const JumpStatement& statement, const std::string& folderFile,
                          const std::string& topicName,
                          const std::function<void(const std::string& topic)>& openTopic);
+
+private:
+    int tabSize_ = 8;
 };
 
 } // namespace tarn

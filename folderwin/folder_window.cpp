@@ -460,7 +460,7 @@ void TFolderWindow::openDocument() {
     finishOpening();
 }
 
-void TFolderWindow::createEditorFont() {
+void TFolderWindow::createEditorFont(int failureText) {
     // The folder's font (a record without a height has its size in points beside it),
     // else the program's default topic editor font.
     const TFolderHeader& header = document_->header();
@@ -469,7 +469,7 @@ void TFolderWindow::createEditorFont() {
         stored.height = std::int16_t(-(header.editorFontPoints * screenPixelsPerInch / 72));
     QFont defaultFont(QString::fromLatin1(defaultEditorFace));
     defaultFont.setPixelSize(defaultEditorPoints * screenPixelsPerInch / 72);
-    editorFont_ = makeEditorFont(stored, defaultFont, topicFontFailed, false);
+    editorFont_ = makeEditorFont(stored, defaultFont, failureText, false);
 }
 
 void TFolderWindow::finishOpening() {

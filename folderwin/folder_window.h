@@ -183,6 +183,13 @@ public:
     void dropFiles(const QStringList& paths, bool ctrl);
     void copyContentsCommand();
     bool saveAsCommand();
+    // Desktop Options for This TarnFolder: the folder options dialog; a changed header
+    // marks the folder changed, becomes the defaults for new folders and goes to the
+    // caption and the open topic editors (font, tab size, placement).
+    void folderOptionsCommand();
+    void rearrangeTopicEditors();
+    // Print All Topics, Print Selected Topics, Print List of Topics (folder_window_print.cpp).
+    void printCommand(int command);
 
     // The desktop (folder_window_desktop.cpp). The window state report for the
     // program-wide desktop.
@@ -259,7 +266,8 @@ private:
     void connectDocumentHooks();
     void openDocument();
     void finishOpening();
-    void createEditorFont();
+    // The editor font of the header; failureText when the stored one cannot be made.
+    void createEditorFont(int failureText = 134);
     void restoreDesktop();
     void connectDesktopHooks();
     void layOutControls();

@@ -19,8 +19,8 @@
 namespace tarn {
 namespace {
 
-// Every command the folder window answers for. Those whose work comes with printing,
-// the folder options and the desktop reach the window and do nothing yet.
+// Every command the folder window answers for. Those whose work comes with the folder
+// options and the desktop reach the window and do nothing yet.
 constexpr std::array folderCommands = {
     foldercmd::save,
     foldercmd::saveAs,
@@ -158,6 +158,9 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::topicPopup:
         showTopicPopup();
         break;
+    case foldercmd::folderOptions:
+        folderOptionsCommand();
+        break;
     case foldercmd::showInViewer:
         this->showInViewer();
         return;
@@ -196,6 +199,11 @@ void TFolderWindow::runCommand(int id) {
     case foldercmd::findNext:
     case foldercmd::selectContaining:
         searchCommand(id);
+        break;
+    case foldercmd::printAll:
+    case foldercmd::printSelected:
+    case foldercmd::printList:
+        printCommand(id);
         break;
     default:
         // The rest of the commands on the selected topics; printing, the folder options and

@@ -26,6 +26,12 @@ struct DialogResult {
     std::map<int, std::string> fields;
 };
 
+// The text of a field by control id; empty when the fields have none.
+inline std::string dialogField(const std::map<int, std::string>& fields, int id) {
+    const auto found = fields.find(id);
+    return found == fields.end() ? std::string() : found->second;
+}
+
 class DialogService {
 public:
     virtual ~DialogService() = default;

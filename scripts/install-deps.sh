@@ -5,8 +5,10 @@
 # before anything is built.
 set -euo pipefail
 # qt6-base-dev brings the Qt tools and the platform plugins (offscreen for the tests,
-# xcb for the desktop); fonts-liberation2 gives the default fonts their metrics.
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2)
+# xcb for the desktop); fonts-liberation2 gives the default fonts their metrics;
+# poppler-utils (pdftotext, pdfinfo) lets the printing tests read the PDF files they print.
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev fonts-liberation2
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,8 @@ tarn="${1:-build/cli/tarn}"
 out=data/TARNINTR.trn
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+# tarn's settings and working files stay in the scratch directory, not in the home.
+export TARNFOLDERS_SETTINGS_DIR="$scratch/settings" TMPDIR="$scratch"
 for source in data/introduction/*.txt; do
     name="$(head -n 1 "$source")"
     tail -n +2 "$source" > "$scratch/text"

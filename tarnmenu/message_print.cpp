@@ -1,5 +1,7 @@
 #include "tarnmenu/message_print.h"
 
+#include "print/text_printing.h"
+
 #include <utility>
 
 namespace tarn {
@@ -19,9 +21,7 @@ void setMessagePrinter(std::function<bool(const QString&, const QString&)> print
 bool printMessageText(const QString& caption, const QString& text) {
     if (messagePrinter())
         return messagePrinter()(caption, text);
-    // The print engine's plain-text printing goes here once it is part of the program;
-    // until then printing does nothing and reports success.
-    return true;
+    return printPlainText(nullptr, caption, text, true, std::nullopt, 8);
 }
 
 } // namespace tarn

@@ -8,7 +8,6 @@
 #include "editors/editor_control.h"
 #include "editors/file_edit_window.h"
 #include "editors/logic/text_positions.h"
-#include "folder/folder_registries.h"
 #include "platform/dialog_service.h"
 #include "platform/directories.h"
 #include "platform/file_dialog_request.h"
@@ -79,12 +78,10 @@ void TTarnMenu::reset(bool forgetFile) {
 
 bool TTarnMenu::ensureBuilt() {
     if (built_ && !menuFile_.empty()) {
-        // A file that changed on disk, or that its folder window has let go of, is read
-        // again.
-        std::string resolved = menuFile_;
-        resolvePath(resolved);
-        const bool changed = fileModificationTime(menuFile_) != fileTime_;
-        const bool released = inUseOnly_ && !openFolders().find(resolved);
+        // A file that changed on disk (a folder window's save of it, too), or that is no
+        // longer in use, is read again.
+        const bool changed = fileStampOf(menuFile_) != fileTime_;
+        const bool released = inUseOnly_ && !tarnMenuFileInUse(menuFile_);
         if (changed || released)
             reset(false);
     } else if (built_) {
@@ -285,6 +282,9 @@ void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* ed
         return;
     const int start = control->selectionStart();
     control->InsertText(toWidgetText(QString::fromStdString(expansion.text)), false);
+    // A text that cannot be edited took nothing (it has said why): the selection stays.
+    if (control->holdsTextBeyondLimit())
+        return;
     if (expansion.caret) {
         const QString before = QString::fromStdString(expansion.text.substr(0, *expansion.caret));
         const int caret = std::min(start + crLfLength(toWidgetText(before)), control->insertEnd());

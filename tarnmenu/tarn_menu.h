@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/menu_resources.h"
+#include "tarnmenu/logic/tarn_menu_file.h"
 #include "tarnmenu/logic/tarn_menu_model.h"
 
 #include <QObject>
@@ -90,7 +91,7 @@ private:
 
     TTarnMenuHost host_;
     std::string menuFile_;
-    std::optional<std::int64_t> fileTime_;
+    std::optional<TarnMenuFileStamp> fileTime_;
     TarnMenuModel model_;
     bool built_ = false;
     bool inUseOnly_ = false;

@@ -12,6 +12,7 @@
 #include "platform/directories.h"
 #include "platform/posix_io.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,72 @@ bool readTopics(int fd, const std::string& path, std::vector<TarnMenuTopic>& top
     }
 }
 
+enum class Opening { readable, inUse, cannotOpen };
+
+// The menu file open for reading; closing it releases its lock.
+class MenuFile {
+public:
+    MenuFile() = default;
+    MenuFile(const MenuFile&) = delete;
+    MenuFile& operator=(const MenuFile&) = delete;
+    ~MenuFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // Opens the file with a shared lock, so that no other process writes it meanwhile.
+    // The exclusive lock of a folder window of this program does not keep the reader
+    // out: the window holds the file it last saved, complete under the name; nor, with
+    // readHeld, another process's lock.
+    Opening open(const std::string& path, bool readHeld = false) {
+        std::string resolved = path;
+        if (!resolvePath(resolved))
+            resolved = path;
+        const bool openHere = openFolders().find(resolved) != nullptr;
+        fd_ = openRegularFile(path, O_RDONLY);
+        if (fd_ < 0)
+            return openHere ? Opening::inUse : Opening::cannotOpen;
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 0;
+        if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES) &&
+            !openHere && !readHeld)
+            return Opening::inUse;
+        // Read also where the file system has no locks, as before locks were asked for.
+        return Opening::readable;
+    }
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+std::optional<TarnMenuFileStamp> stampOf(const struct stat& st) {
+    TarnMenuFileStamp stamp;
+    stamp.modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    stamp.device = std::uint64_t(st.st_dev);
+    stamp.inode = std::uint64_t(st.st_ino);
+    stamp.size = std::int64_t(st.st_size);
+    return stamp;
+}
+
+// Reads the topics of the open file; false after message 319, 321 or 5.
+bool readOpenFile(const MenuFile& file, const std::string& path, std::vector<TarnMenuTopic>& topics,
+                  const std::function<void()>& betweenTopics) {
+    bool read = false;
+    try {
+        read = readTopics(file.fd(), path, topics, betweenTopics);
+    } catch (const std::bad_alloc&) {
+        errorBox("%s", loadText(5));
+    }
+    if (!read)
+        topics.clear();
+    return read;
+}
+
 bool exists(const std::string& path) {
     return !path.empty() && fileExists(path);
 }
@@ -113,47 +180,60 @@ std::string directoryOf(const std::string& path) {
 bool readTarnMenuTopics(const std::string& path, std::vector<TarnMenuTopic>& topics,
                         const std::function<void()>& betweenTopics) {
     topics.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    MenuFile file;
+    switch (file.open(path)) {
+    case Opening::inUse:
+        errorBox(loadText(textInUse), path.c_str());
+        return false;
+    case Opening::cannotOpen:
         errorBox(loadText(textCannotProcess), path.c_str());
         return false;
+    case Opening::readable:
+        break;
     }
-    bool read = false;
-    try {
-        read = readTopics(fd, path, topics, betweenTopics);
-    } catch (const std::bad_alloc&) {
-        errorBox("%s", loadText(5));
-    }
-    ::close(fd);
-    if (!read)
-        topics.clear();
-    return read;
+    return readOpenFile(file, path, topics, betweenTopics);
 }
 
-std::optional<std::int64_t> fileModificationTime(const std::string& path) {
+bool tarnMenuFileInUse(const std::string& path) {
+    MenuFile file;
+    return file.open(path) == Opening::inUse;
+}
+
+std::optional<TarnMenuFileStamp> fileStampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stampOf(st);
 }
 
 TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& model,
-                                        const std::function<void()>& betweenTopics) {
+                                        const std::function<void()>& betweenTopics,
+                                        bool readHeldFile) {
     TarnMenuFileBuild result;
     model = TarnMenuModel();
     std::string resolved = path;
     if (!resolvePath(resolved))
         resolved = path;
-    result.fileTime = fileModificationTime(resolved);
-    if (openFolders().find(resolved)) {
+    result.fileTime = fileStampOf(resolved);
+    MenuFile file;
+    switch (file.open(resolved, readHeldFile)) {
+    case Opening::inUse:
         errorBox(loadText(textInUse), resolved.c_str());
         model = TarnMenuModel::tarnMenuSubmenuAlone();
         result.ok = true;
         result.inUseForEditing = true;
         return result;
+    case Opening::cannotOpen:
+        errorBox(loadText(textCannotProcess), resolved.c_str());
+        return result;
+    case Opening::readable:
+        break;
     }
+    // The stamp of the file read, should the name have changed hands since.
+    if (struct stat st{}; ::fstat(file.fd(), &st) == 0)
+        result.fileTime = stampOf(st);
     std::vector<TarnMenuTopic> topics;
-    if (!readTarnMenuTopics(resolved, topics, betweenTopics))
+    if (!readOpenFile(file, resolved, topics, betweenTopics))
         return result;
     const TarnMenuBuild build = buildTarnMenuModel(topics, resolved, model);
     result.ok = build.ok;

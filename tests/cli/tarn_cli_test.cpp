@@ -2,8 +2,11 @@
 // exit status and the files it leaves.
 
 #include "core/binary_io.h"
+#include "core/block_checksum.h"
+#include "core/general_options.h"
 #include "folder/recovery_record_keeper.h"
 #include "folder/topic_text_store.h"
+#include "platform/directories.h"
 #include "platform/locked_file.h"
 #include "test_environment.h"
 #include "tests/folder/document_support.h"
@@ -782,6 +785,21 @@ TEST_F(TarnCliTest, ImportAndExportRunTheProgramsTransfer) {
     EXPECT_EQ(tarn({"ls", folder}).out, "Zeta\nAlpha\nCopy of whole.txt\n");
 }
 
+TEST_F(TarnCliTest, StartsWithoutLoadingQt) {
+    // Every command but print starts without Qt's libraries, which would cost more than
+    // reading a large folder; print is handed to tarn-print, which has the print engine.
+    FILE* libraries = ::popen(("ldd '" + std::string(TARN_BINARY) + "'").c_str(), "r");
+    ASSERT_TRUE(libraries);
+    std::string listed;
+    char line[512];
+    while (std::fgets(line, sizeof line, libraries))
+        listed += line;
+    ::pclose(libraries);
+    ASSERT_NE(listed.find("libc.so"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libicu"), std::string::npos) << listed;
+}
+
 TEST_F(TarnCliTest, UsageAndErrors) {
     ToolRun help = tarn({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -898,6 +916,17 @@ TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
                              "&TarnMenu...\n    900  Switch to &TarnMenu File...\n"),
               std::string::npos)
         << shown.out;
+    {
+        // Held by another process (a folder window of the program): read as last saved.
+        LockedFile held;
+        ASSERT_EQ(held.open(menu), FileOpenResult::ok);
+        ToolRun whileHeld = tarn({"menu", menu});
+        EXPECT_EQ(whileHeld.status, 0) << whileHeld.err;
+        EXPECT_EQ(whileHeld.out, shown.out);
+        EXPECT_NE(whileHeld.err.find("is open in another program; reading it as last saved"),
+                  std::string::npos)
+            << whileHeld.err;
+    }
 
     std::string faulty =
         writeFolder("TRMBAD.TRN",
@@ -911,19 +940,96 @@ TEST_F(TarnCliTest, MenuPrintsTheOutlineOrTheReadersError) {
         << refused.err;
 }
 
-// Every tarn command starts fast: nothing it links may bring in Qt or ICU, whose loading
-// alone costs more than opening a large folder.
-TEST(TarnProgramTest, LoadsNoQtOrIcuLibraries) {
-    FILE* pipe = ::popen("ldd '" TARN_BINARY "' 2>/dev/null", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string libraries;
+// What a command of poppler-utils writes for a file: "pdfinfo" or "pdftotext" with options.
+std::string popplerOutput(const std::string& tool, const std::string& path) {
+    const bool info = tool == "pdfinfo";
+    const std::string command = tool + " '" + path + "'" + (info ? "" : " -") + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
     char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        libraries.append(buffer, n);
-    if (::pclose(pipe) != 0 || libraries.empty())
-        GTEST_SKIP() << "ldd cannot list the libraries of tarn";
-    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
-    EXPECT_EQ(libraries.find("libicu"), std::string::npos) << libraries;
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+bool popplerInstalled() {
+    return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0;
+}
+
+TEST_F(TarnCliTest, PrintWritesAPdfAsTheProgramPrints) {
+    if (!popplerInstalled())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    FolderFileDescription description;
+    description.setHeaderWord(headerAt::userOrder, 1);
+    for (int i = 1; i <= 20; ++i)
+        description.addTopic("Topic " + std::to_string(i),
+                             std::string(60, '\n').replace(0, 0, "See [~JUMP Topic 1].\r\n"));
+    const std::string folder = writeFolder("p.trn", description);
+    const std::string out = pathOf("out.pdf");
+    ToolRun run = tarn({"print", folder, "-o", out, "--title", "Printed"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = popplerOutput("pdftotext -layout", out);
+    EXPECT_NE(text.find("Printed"), std::string::npos);
+    EXPECT_NE(text.find("See \"Topic 1\"."), std::string::npos);
+    EXPECT_NE(text.find("Contents-1"), std::string::npos);
+    EXPECT_NE(text.find("Page 2"), std::string::npos);
+
+    run = tarn({"print", folder, "-o", out, "--from", "2", "--to", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(popplerOutput("pdfinfo", out).find("Pages:           1"), std::string::npos);
+    EXPECT_NE(popplerOutput("pdftotext -layout", out).find("Page 2"), std::string::npos);
+
+    run = tarn({"print", folder, "-o", out, "--list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(popplerOutput("pdftotext", out).find("Topic 20"), std::string::npos);
+
+    run = tarn({"print", folder, "-o", out, "Topic 3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string one = popplerOutput("pdftotext", out);
+    EXPECT_NE(one.find("Topic 3"), std::string::npos);
+    EXPECT_EQ(one.find("Contents"), std::string::npos);
+
+    // A range beyond the end prints nothing, says so and fails; the last file stays.
+    run = tarn({"print", folder, "-o", out, "--from", "50", "--to", "60"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("You specified selective printing beyond the last page"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(popplerOutput("pdftotext", out).find("Topic 3"), std::string::npos);
+
+    EXPECT_EQ(tarn({"print", folder, "-o", out, "--from", "2"}).status, 1);
+    EXPECT_EQ(tarn({"print", folder}).status, 1);
+    EXPECT_EQ(tarn({"print", folder, "-o", out, "No such topic"}).status, 1);
+    EXPECT_EQ(tarn({"print", folder, "-o", pathOf("missing/out.pdf")}).status, 1);
+}
+
+TEST_F(TarnCliTest, PrintTakesThePrintingOptionsOfTheProgramStateFile) {
+    if (!popplerInstalled())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Version 5050 and the settings block with "No Table of contents" and "No page footer".
+    std::string state(2 + 950 + 2, '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(state.data());
+    putWord(bytes, 5050);
+    std::array<std::uint8_t, 312> options = GeneralOptions::defaults().toBytes();
+    putWord(options.data() + 240 + 38, 1);
+    putWord(options.data() + 240 + 34, 1);
+    std::copy(options.begin(), options.end(), bytes + 2);
+    putWord(bytes + 952, blockChecksum(bytes + 2, 950));
+    const std::string stateFile = settingsDirectory() + "/tarnfolders.prf";
+    writeFile(stateFile, state);
+    const std::string folder = writeFolder(
+        "s.trn", FolderFileDescription().addTopic("One", "1\r\n").addTopic("Two", "2\r\n"));
+    const std::string out = pathOf("state.pdf");
+    ToolRun run = tarn({"print", folder, "-o", out});
+    std::remove(stateFile.c_str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = popplerOutput("pdftotext", out);
+    EXPECT_EQ(text.find("Contents"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Page 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Two"), std::string::npos);
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 #include "core/settings.h"
 #include "folder/folder_registries.h"
 #include "folder_builder.h"
+#include "locked_elsewhere.h"
 #include "message_log.h"
 #include "platform/directories.h"
+#include "platform/locked_file.h"
 #include "tarnmenu/logic/tarn_menu_file.h"
 #include "test_environment.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tarn;
 using test::FolderFileDescription;
@@ -108,24 +111,134 @@ TEST_F(TarnMenuFileTest, DamagedAndOldFilesAreRefused) {
     EXPECT_EQ(log.body(0), "TarnMenu: can't process TarnFolder '" + directory + "/missing.trn'!");
 }
 
-TEST_F(TarnMenuFileTest, AFileOpenForEditingGivesTheTarnMenuSubmenuAlone) {
+namespace {
+
+const char* inUseMessage =
+    "TarnMenu: can't open TarnFolder '%s'! The file is in use for editing. Switch to another "
+    "TarnMenu if needed.";
+
+std::string formatted(const char* format, const std::string& path) {
+    char text[1024];
+    std::snprintf(text, sizeof text, format, path.c_str());
+    return text;
+}
+
+} // namespace
+
+TEST_F(TarnMenuFileTest, AFileOpenInAFolderWindowHereIsReadAsLastSaved) {
+    // The folder window's exclusive lock, in this process, with the window registered.
     const std::string path = writeMenu("TRM2.TRN", smallMenu());
+    LockedFile held;
+    ASSERT_EQ(held.open(path), FileOpenResult::ok);
     int window = 0;
     ASSERT_TRUE(openFolders().add(path, &window));
     test::MessageLog log;
     TarnMenuModel model;
     const TarnMenuFileBuild build = buildTarnMenuFromFile(directory + "/./TRM2.TRN", model);
+    EXPECT_FALSE(tarnMenuFileInUse(path));
+    std::vector<TarnMenuTopic> topics;
+    EXPECT_TRUE(readTarnMenuTopics(path, topics));
     openFolders().remove(path);
     EXPECT_TRUE(build.ok);
-    EXPECT_TRUE(build.inUseForEditing);
-    EXPECT_TRUE(build.fileTime);
-    ASSERT_EQ(model.top.size(), 1u);
-    EXPECT_EQ(model.top[0].kind, TarnMenuEntry::Kind::tarnMenuSubmenu);
-    EXPECT_EQ(model.top[0].text, "&TarnMenu...");
-    ASSERT_EQ(log.requests().size(), 1u);
-    EXPECT_EQ(log.body(0), "TarnMenu: can't open TarnFolder '" + path +
-                               "'! The file is in use for editing. Switch to another TarnMenu "
-                               "if needed.");
+    EXPECT_FALSE(build.inUseForEditing);
+    EXPECT_EQ(build.fileTime, fileStampOf(path));
+    ASSERT_EQ(model.itemCount(), 1);
+    EXPECT_EQ(model.itemTexts[0], "Dear %SELTEXT%,%CARET%");
+    EXPECT_EQ(topics.size(), 2u);
+    EXPECT_TRUE(log.requests().empty()) << log.body(0);
+}
+
+TEST_F(TarnMenuFileTest, AFileInUseElsewhereGivesTheTarnMenuSubmenuAlone) {
+    const std::string path = writeMenu("TRM2.TRN", smallMenu());
+    test::LockedElsewhere other(path);
+    ASSERT_TRUE(other.locked());
+    {
+        test::MessageLog log;
+        TarnMenuModel model;
+        const TarnMenuFileBuild build = buildTarnMenuFromFile(path, model);
+        EXPECT_TRUE(tarnMenuFileInUse(path));
+        EXPECT_TRUE(build.ok);
+        EXPECT_TRUE(build.inUseForEditing);
+        EXPECT_TRUE(build.fileTime);
+        ASSERT_EQ(model.top.size(), 1u);
+        EXPECT_EQ(model.top[0].kind, TarnMenuEntry::Kind::tarnMenuSubmenu);
+        EXPECT_EQ(model.top[0].text, "&TarnMenu...");
+        EXPECT_EQ(model.itemCount(), 0);
+        std::vector<TarnMenuTopic> topics;
+        EXPECT_FALSE(readTarnMenuTopics(path, topics));
+        ASSERT_EQ(log.requests().size(), 2u);
+        EXPECT_EQ(log.body(0), formatted(inUseMessage, path));
+        EXPECT_EQ(log.body(1), formatted(inUseMessage, path));
+    }
+    {
+        // tarn menu reads it as last saved.
+        test::MessageLog log;
+        TarnMenuModel model;
+        const TarnMenuFileBuild build = buildTarnMenuFromFile(path, model, {}, true);
+        EXPECT_TRUE(build.ok);
+        EXPECT_FALSE(build.inUseForEditing);
+        EXPECT_EQ(model.itemCount(), 1);
+        EXPECT_TRUE(log.requests().empty());
+    }
+    // Let go of, the file is read again.
+    other.release();
+    EXPECT_FALSE(tarnMenuFileInUse(path));
+    test::MessageLog log;
+    TarnMenuModel model;
+    EXPECT_TRUE(buildTarnMenuFromFile(path, model).ok);
+    EXPECT_EQ(model.itemCount(), 1);
+    EXPECT_TRUE(log.requests().empty());
+}
+
+TEST_F(TarnMenuFileTest, AFileThatCannotBeOpened) {
+    // A FIFO would block an open for reading until a writer comes; a directory is no file.
+    const std::string fifo = directory + "/TRMFIFO.TRN";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = directory + "/TRMDIR.TRN";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool openHere; // registered as open in a folder window of this program
+        const char* message;
+    };
+    const char* cannotProcess = "TarnMenu: can't process TarnFolder '%s'!";
+    const std::vector<Case> cases = {
+        {"a FIFO", fifo, false, cannotProcess},
+        {"a directory", folder, false, cannotProcess},
+        {"open here, gone from the disk", directory + "/gone.trn", true, inUseMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int window = 0;
+        if (c.openHere) {
+            ASSERT_TRUE(openFolders().add(c.path, &window));
+        }
+        test::MessageLog log;
+        TarnMenuModel model;
+        const TarnMenuFileBuild build = buildTarnMenuFromFile(c.path, model);
+        EXPECT_EQ(tarnMenuFileInUse(c.path), c.openHere);
+        openFolders().remove(c.path);
+        EXPECT_EQ(build.ok, c.openHere);
+        EXPECT_EQ(build.inUseForEditing, c.openHere);
+        ASSERT_EQ(log.requests().size(), 1u);
+        EXPECT_EQ(log.body(0), formatted(c.message, c.path));
+    }
+}
+
+TEST_F(TarnMenuFileTest, TheStampTellsEverySaveApart) {
+    // A save renames a new file into place: another file under the name, even within the
+    // same tick of the clock and at the same size.
+    const std::string path = writeMenu("TRM4.TRN", smallMenu());
+    const std::optional<TarnMenuFileStamp> before = fileStampOf(path);
+    ASSERT_TRUE(before);
+    const std::string next = writeMenu("TRM4.new", smallMenu());
+    ASSERT_EQ(::rename(next.c_str(), path.c_str()), 0);
+    const std::optional<TarnMenuFileStamp> after = fileStampOf(path);
+    ASSERT_TRUE(after);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, fileStampOf(path));
+    EXPECT_FALSE(fileStampOf(directory + "/missing.trn"));
 }
 
 TEST_F(TarnMenuFileTest, AnErrorNamesTheTopicToOpen) {

@@ -1,17 +1,20 @@
 // TarnMenu in real windows offscreen: the right click in topic and text file editors, the
 // default menu, choosing items (insertion with its Undo, messages), the management
-// commands, a faulty menu file opened at its topic, and an edited menu taking effect.
+// commands, a faulty menu file opened at its topic, an edited menu taking effect at its
+// save, and a menu file that another process holds.
 // With TARN_SCREENSHOT_DIR set, the pop-up's picture is written there.
 #include "app/organizer_frame.h"
 #include "core/settings.h"
 #include "editors/editor_control.h"
 #include "editors/file_edit_window.h"
+#include "editors/input_dialog.h"
 #include "editors/text_view_window.h"
 #include "folder/folder_registries.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
+#include "locked_elsewhere.h"
 #include "platform/file_dialog_request.h"
 #include "qt_test_main.h"
 #include "qtservices/qt_dialog_service.h"
@@ -206,6 +209,17 @@ private slots:
         // Numbers past the items are not TarnMenu's.
         QVERIFY(!frame->tarnMenu().HandleCommand(906, editor));
 
+        // A text that cannot be edited takes nothing and keeps its selection.
+        control->setWholeTextReadOnly(QStringLiteral("Hello Sam\n"), QStringLiteral("Too long"));
+        control->setSelection(6, 9);
+        expectError("Too long");
+        frame->dispatchCommand(904); // Dear, which puts the caret after its comma
+        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+        QCOMPARE(control->crLfText(), QStringLiteral("Hello Sam\r\n"));
+        QCOMPARE(control->selectionStart(), 6);
+        QCOMPARE(control->selectionEnd(), 9);
+        control->setText(QStringLiteral("Hello Sam\n"));
+
         // The file written anew: the next right click reads it again.
         QTest::qWait(20);
         useMenu({{"%TARNMENU%", ""}, {"Added", "new"}});
@@ -293,27 +307,102 @@ private slots:
         }));
         QCOMPARE(frame->tarnMenu().menuFileName(), copy);
 
-        // While the folder is open for editing the menu is the TarnMenu submenu alone.
+        // While the folder window has it open, the menu is the file as last saved.
         frame->activateChild(editor);
-        expectError("The file is in use for editing");
         rightClick(editor);
         menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(actionNamed(menu, "Dear ...,"));
+        QCOMPARE(titles(menu).last(), QStringLiteral("&TarnMenu..."));
+        closeMenu();
+
+        // A topic added after the first one (with its text typed in its editor) and an
+        // item renamed, in the folder window.
+        const QStringList names = test::listedTopicNames(folder);
+        folder->topicList().deselectAll();
+        folder->topicList().setItemSelected(0, true);
+        dialogs.expect(ScriptedAnswer{"32514", 1, {{inputFieldControl, "Signature"}}, {}, {}});
+        folder->addTopicCommand();
+        TTopicEditWindow* signature = currentEditor();
+        QVERIFY(signature && signature->caption() == QStringLiteral("Signature"));
+        signature->editor()->InsertText(QStringLiteral("-- \nSam"), false);
+        folder->topicList().deselectAll();
+        folder->topicList().setItemSelected(int(names.indexOf("Dear ...,")) + 1, true);
+        dialogs.expect(ScriptedAnswer{"32514", 1, {{inputFieldControl, "Dear friend"}}, {}, {}});
+        folder->renameTopicCommand();
+        QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+
+        // Not saved yet: the menu stays as the file is.
+        frame->activateChild(editor);
+        rightClick(editor);
+        menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(!actionNamed(menu, "Signature"));
+        QVERIFY(actionNamed(menu, "Dear ...,"));
+        closeMenu();
+
+        // Ctrl+S in the folder window saves it; the window stays open, and the next right
+        // click (here in the menu folder's own topic editor) shows the new menu.
+        frame->activateChild(folder);
+        QVERIFY(QTest::qWaitFor([&] { return frame->currentChild() == folder; }));
+        frame->dispatchCommand(foldercmd::save);
+        QVERIFY(!folder->document().modified());
+        QVERIFY(openFolders().find(copy));
+        frame->activateChild(signature);
+        rightClick(signature);
+        menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(actionNamed(menu, "Signature"));
+        QVERIFY(actionNamed(menu, "Dear friend"));
+        QVERIFY(!actionNamed(menu, "Dear ...,"));
+        closeMenu();
+
+        // The saved item inserts its saved text.
+        frame->activateChild(editor);
+        editor->editor()->setSelection(0, 0);
+        rightClick(editor);
+        menu = shownMenu();
+        QVERIFY(menu);
+        actionNamed(menu, "Signature")->trigger();
+        QCOMPARE(editor->editor()->crLfText(), QStringLiteral("-- \r\nSamHello Sam\r\n"));
+
+        // A second save at once (within the same tick of the file system's clock) shows
+        // too.
+        QVERIFY(folder->document().renameTopic("Signature", "Sign off"));
+        QVERIFY(folder->saveCommand());
+        rightClick(editor);
+        menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(actionNamed(menu, "Sign off"));
+        QVERIFY(!actionNamed(menu, "Signature"));
+        QCOMPARE(fileBytes(shippedTarnMenuFile()), shipped);
+    }
+
+    void aMenuHeldByAnotherProcessGivesTheTarnMenuSubmenuAlone() {
+        const std::string menuFile = useMenu({{"%TARNMENU%", ""}, {"Dear", "Dear %SELTEXT%"}});
+        TTopicEditWindow* editor = openTopic(notesFolder(), "Greeting");
+        QVERIFY(editor);
+        test::LockedElsewhere other(menuFile);
+        QVERIFY(other.locked());
+        expectError("The file is in use for editing");
+        rightClick(editor);
+        QMenu* menu = shownMenu();
         QVERIFY(menu);
         QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
         QCOMPARE(titles(menu), QStringList{"&TarnMenu..."});
         closeMenu();
-
-        QVERIFY(folder->document().addTopicWithText("Signature", "-- \r\nSam\r\n"));
-        QVERIFY(folder->document().saveFolder(copy, false));
-        QVERIFY(folder->canClose());
-        folder->shutDown();
-        QVERIFY(QTest::qWaitFor([&] { return !openFolders().find(copy); }));
-        frame->activateChild(editor);
+        // Still held: the same, without the message again.
         rightClick(editor);
         menu = shownMenu();
         QVERIFY(menu);
-        QVERIFY(actionNamed(menu, "Signature"));
-        QCOMPARE(fileBytes(shippedTarnMenuFile()), shipped);
+        QCOMPARE(titles(menu), QStringList{"&TarnMenu..."});
+        closeMenu();
+        // Let go of, the file is read at the next right click.
+        other.release();
+        rightClick(editor);
+        menu = shownMenu();
+        QVERIFY(menu);
+        QVERIFY(actionNamed(menu, "Dear"));
     }
 
     void switchingFilesAndBackToTheDefault() {
