@@ -4,6 +4,7 @@
 #include "app/help_viewer.h"
 #include "app/menu_help.h"
 #include "core/busy_state.h"
+#include "core/file_dialog_directory.h"
 #include "core/general_options.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -285,10 +286,8 @@ std::string TOrganizerFrame::chooseFile(const char* resource, const std::string&
     request.fields[filedialog::flagsField] = std::to_string(flags);
     if (!requiredExtension.empty())
         request.fields[filedialog::requiredExtensionField] = requiredExtension;
-    DialogService* service = dialogService();
-    if (!service)
-        return {};
-    const DialogResult result = service->run(request);
+    const TMdiChild* child = currentChild();
+    const DialogResult result = runFileDialog(request, child ? child->documentPath() : "");
     if (result.endCode != 1)
         return {};
     auto chosen = result.fields.find(filedialog::nameField);

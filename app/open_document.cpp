@@ -7,12 +7,12 @@
 #include "app/logic/dsk_file.h"
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
+#include "core/desktop_url.h"
 #include "core/general_options.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui_hooks.h"
-#include "core/desktop_url.h"
 #include "core/url.h"
 #include "editors/editor_control.h"
 #include "editors/text_view_window.h"
@@ -269,7 +269,7 @@ namespace {
 void placeRestoredWindow(TMdiChild* child, const TDskFile& record) {
     QMdiSubWindow* window = child->subWindow();
     if (window && !window->isMaximized() && record.width > 0 && record.height > 0)
-        window->setGeometry(record.x, record.y, record.width, record.height);
+        placeStoredRect(window, QRect(record.x, record.y, record.width, record.height));
 }
 
 QPoint recordedIconPosition(const TDskFile& record) {

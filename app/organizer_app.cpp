@@ -105,8 +105,9 @@ bool TOrganizerApp::InitMainWindow() {
     const std::string socketPath = instanceSocketPath();
     switch (instanceServer->claim(socketPath)) {
     case InstanceServer::ClaimResult::otherInstanceRunning:
-        forwardToRunningInstance();
-        status_ = 1;
+        // The hand-over is this start's whole work: it succeeded when the running copy
+        // took every command.
+        status_ = forwardToRunningInstance() ? 0 : 1;
         return false;
     case InstanceServer::ClaimResult::unavailable:
         std::fprintf(stderr,
@@ -155,22 +156,30 @@ void TOrganizerApp::Error(int code) {
 
 bool TOrganizerApp::forwardToRunningInstance() {
     std::unique_ptr<QLocalSocket> socket = instanceServer->takeRunningInstanceConnection();
-    if (!socket)
+    if (!socket) {
+        std::fprintf(stderr, "tarnfolders: the running instance could not be reached\n");
         return false;
+    }
     const std::vector<std::string> commands = forwardingCommands(commandLine_, currentDirectory());
     const std::vector<std::string> replies = forwardCommands(*socket, commands, forwardTimeoutMs);
+    bool taken = true;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (i >= replies.size()) {
             std::fprintf(stderr, "tarnfolders: the running instance did not answer '%s'\n",
                          commands[i].c_str());
+            taken = false;
             break;
         }
-        if (replies[i] != replyWord(CommandReply::acknowledged))
-            std::fprintf(stderr, "tarnfolders: the running instance answered %s to '%s'\n",
-                         replies[i].c_str(), commands[i].c_str());
+        if (replies[i] != replyWord(CommandReply::acknowledged)) {
+            std::fprintf(stderr, "tarnfolders: the running instance %s '%s' (%s)\n",
+                         replies[i] == replyWord(CommandReply::busy) ? "is busy and did not take"
+                                                                     : "did not take",
+                         commands[i].c_str(), replies[i].c_str());
+            taken = false;
+        }
     }
     socket->disconnectFromServer();
-    return replies.size() == commands.size();
+    return taken;
 }
 
 } // namespace tarn

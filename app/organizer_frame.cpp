@@ -1,4 +1,5 @@
 #include "app/organizer_frame.h"
+#include "mdi/window_placement.h"
 
 #include "app/frame_bars.h"
 #include "app/frame_desktop.h"
@@ -133,7 +134,7 @@ void TOrganizerFrame::installFrameServices() {
         createChild();
         if (QMdiSubWindow* window = child->subWindow();
             window && rect.isValid() && !window->isMaximized())
-            window->setGeometry(rect);
+            placeStoredRect(window, rect);
     };
     services.activateChild = [this](TMdiChild* child) { activateChild(child); };
     services.pushJump = [this](const std::string& file, const std::string& target,

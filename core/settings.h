@@ -28,6 +28,8 @@ inline constexpr const char* sectionPreferences = "Preferences"; // obsolete, de
 inline constexpr const char* keyVersionName = "VersionName";
 inline constexpr const char* keyLastTxtExtension = "LastTxtExtension";
 inline constexpr const char* keyTarnMenuFile = "TarnMenuFile";
+// The directory a file dialog was last used in, kept as written.
+inline constexpr const char* keyLastDialogDirectory = "LastDialogDirectory";
 inline constexpr const char* keyTestHelpFromShell = "TestHelpFromShell";
 inline constexpr const char* keyNoSwitchEditRightClick = "NoSwitchEditRightClick";
 inline constexpr const char* keyNoRestoreFolder = "NoRestoreFolder";

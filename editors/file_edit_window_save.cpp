@@ -2,6 +2,7 @@
 #include "editors/file_edit_window.h"
 #include "platform/file_dialog_request.h"
 
+#include "core/file_dialog_directory.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "editors/editor_control.h"
@@ -36,7 +37,7 @@ std::string toStd(const QString& text) {
 }
 
 // The name typed in the save dialog; nothing when the dialog was cancelled.
-std::optional<std::string> askSaveAsName() {
+std::optional<std::string> askSaveAsName(const std::string& documentPath) {
     DialogRequest request;
     request.resource = filedialog::saveResource;
     request.title = loadText(textSaveAsTitle);
@@ -45,10 +46,9 @@ std::optional<std::string> askSaveAsName() {
     request.fields[filedialog::defaultExtensionField] = "txt";
     request.fields[filedialog::flagsField] = std::to_string(
         filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
-    DialogService* service = dialogService();
-    if (!service)
+    if (!dialogService())
         return std::nullopt;
-    const DialogResult result = service->run(request);
+    const DialogResult result = runFileDialog(request, documentPath);
     if (result.endCode != 1)
         return std::nullopt;
     auto chosen = result.fields.find(filedialog::nameField);
@@ -144,7 +144,7 @@ bool TFileEditWindow::saveAs() {
     // A name that cannot be resolved counts as empty: an untitled window asks again (once,
     // so that the dialog cannot come back without end); a titled window cannot create it.
     for (int asked = 0; asked < 2; ++asked) {
-        const std::optional<std::string> typed = askSaveAsName();
+        const std::optional<std::string> typed = askSaveAsName(fileName_.toStdString());
         if (!typed)
             return false;
         const std::string chosen = resolveSaveAsName(*typed);

@@ -45,6 +45,7 @@ public:
     // The desktop's record: file, place, minimized state and icon, selection, word wrap
     // and auto indent; false for an untitled window.
     bool reportDesktopState(TDskFile& record) override;
+    std::string documentPath() const override { return fileName().toStdString(); }
     // Save All: saves even an unchanged text; nonzero when saving failed.
     qintptr sendMessage(int message, quintptr wParam, qintptr lParam) override;
 

@@ -3,6 +3,7 @@
 #include "core/ansi_text.h"
 #include "core/binary_io.h"
 #include "core/busy_state.h"
+#include "core/file_dialog_directory.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/folder_registries.h"
@@ -153,10 +154,7 @@ bool TFolderDocument::saveFolderAs() {
     request.fields[filedialog::flagsField] =
         std::to_string(filedialog::hideReadOnly | filedialog::pathMustExist |
                        filedialog::noReadOnlyReturn | filedialog::enableHook);
-    DialogService* service = dialogService();
-    if (!service)
-        return false;
-    DialogResult result = service->run(request);
+    DialogResult result = runFileDialog(request, untitled_ ? std::string() : data_.fileName);
     if (result.endCode != 1)
         return false;
     std::string chosen = qualifyPath(result.fields[filedialog::nameField]);

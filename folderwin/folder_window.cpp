@@ -365,7 +365,7 @@ void TFolderWindow::resizeEvent(QResizeEvent* event) {
     if (window && !window->isMaximized() && pendingNormalRect_.isValid()) {
         const QRect rect = pendingNormalRect_;
         pendingNormalRect_ = QRect();
-        window->setGeometry(rect);
+        placeStoredRect(window, rect);
     }
     storeRectangle();
 }
@@ -671,7 +671,7 @@ void TFolderWindow::headerRead(TFolderData& folder) {
     if (window->isMinimized() || window->isMaximized())
         pendingNormalRect_ = wanted;
     else
-        window->setGeometry(wanted);
+        placeStoredRect(window, wanted);
 }
 
 void TFolderWindow::showReadProgress(TFolderData&, int) {

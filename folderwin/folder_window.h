@@ -99,6 +99,9 @@ public:
 
     TFolderDocument& document() { return *document_; }
     const TFolderDocument& document() const { return *document_; }
+    std::string documentPath() const override {
+        return document_->untitled() ? std::string() : document_->fileName();
+    }
     TTopicListBox& topicList() { return *list_; }
     // Opening and the finishing steps are done.
     bool loaded() const { return loaded_; }

@@ -6,6 +6,7 @@
 
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
+#include "core/file_dialog_directory.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folderwin/logic/topic_export.h"
@@ -38,7 +39,8 @@ struct FileChoice {
 };
 
 FileChoice chooseFiles(const char* resource, const std::string& title, const std::string& name,
-                       const std::string& extension, unsigned flags) {
+                       const std::string& extension, unsigned flags,
+                       const std::string& documentPath) {
     DialogRequest request;
     request.resource = resource;
     request.title = title;
@@ -47,10 +49,7 @@ FileChoice chooseFiles(const char* resource, const std::string& title, const std
     request.fields[filedialog::defaultExtensionField] = extension;
     request.fields[filedialog::flagsField] = std::to_string(flags);
     FileChoice choice;
-    DialogService* service = dialogService();
-    if (!service)
-        return choice;
-    const DialogResult result = service->run(request);
+    const DialogResult result = runFileDialog(request, documentPath);
     auto found = result.fields.find(filedialog::nameField);
     if (result.endCode != 1 || found == result.fields.end())
         return choice;
@@ -119,9 +118,9 @@ void TFolderWindow::finishImport() {
 void TFolderWindow::importTopicsCommand() {
     if (!allowsChanges() || !handInEditorTexts())
         return;
-    const FileChoice file = chooseFiles(filedialog::openResource, loadText(textImportTitle),
-                                        initialPattern(document_->header()), "TXT",
-                                        filedialog::fileMustExist | filedialog::hideReadOnly);
+    const FileChoice file = chooseFiles(
+        filedialog::openResource, loadText(textImportTitle), initialPattern(document_->header()),
+        "TXT", filedialog::fileMustExist | filedialog::hideReadOnly, documentPath());
     if (!file.chosen)
         return;
     TImportOptions options = importOptions();
@@ -160,7 +159,8 @@ void TFolderWindow::importWholeFilesCommand() {
     const FileChoice files = chooseFiles(filedialog::openResource, loadText(textWholeFilesTitle),
                                          initialPattern(document_->header()), "TXT",
                                          filedialog::allowMultiSelect | filedialog::fileMustExist |
-                                             filedialog::hideReadOnly);
+                                             filedialog::hideReadOnly,
+                                         documentPath());
     if (!files.chosen)
         return;
     std::size_t length = 0;
@@ -209,7 +209,8 @@ void TFolderWindow::exportCommand(bool withOptions) {
     }
     const FileChoice file = chooseFiles(
         filedialog::saveResource, loadText(textExportTitle), proposedExportName(*document_), "txt",
-        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
+        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn,
+        documentPath());
     if (!file.chosen)
         return;
     const std::string path = qualifyPath(file.paths.front());

@@ -431,7 +431,7 @@ bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
                         return;
                     const QRect rect = pendingRect_;
                     pendingRect_ = QRect();
-                    restored->setGeometry(rect);
+                    placeStoredRect(restored, rect);
                 });
             }
             break;
@@ -460,6 +460,10 @@ void TTopicEditWindow::setIconPosition(const QPoint& position) {
         placeIcon();
 }
 
+std::string TTopicEditWindow::documentPath() const {
+    return folder_.documentPath();
+}
+
 void TTopicEditWindow::applyRect(const QRect& rect) {
     QMdiSubWindow* window = subWindow();
     if (!window || !rect.isValid())
@@ -467,7 +471,7 @@ void TTopicEditWindow::applyRect(const QRect& rect) {
     if (window->isMinimized() || window->isMaximized())
         pendingRect_ = rect;
     else
-        window->setGeometry(rect);
+        placeStoredRect(window, rect);
 }
 
 void TTopicEditWindow::reportRectangle() {

@@ -96,6 +96,8 @@ public:
     // topic alone from now on.
     void discard();
 
+    // The folder's file: the topic's text lives in a working file of its own.
+    std::string documentPath() const override;
     bool handlesCommand(int id) const override;
     CommandState commandState(int id) const override;
     bool handleCommand(int id) override;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class QFont;
@@ -58,6 +59,10 @@ public:
     // place, state) and answers true, or false for a child the desktop does not keep
     // (topic editors, untitled windows).
     virtual bool reportDesktopState(TDskFile& record);
+
+    // The file of the document the child shows (a topic editor: its folder's), empty for
+    // an untitled one. A file dialog asked for while the child is active starts there.
+    virtual std::string documentPath() const { return {}; }
 
     // The child became the active MDI child.
     virtual void activated() {}

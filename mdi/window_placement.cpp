@@ -35,6 +35,28 @@ private:
 
 } // namespace
 
+QRect rectInsideClient(const QRect& stored, const QSize& client) {
+    if (client.isEmpty() || stored.isEmpty())
+        return stored;
+    const QRect area(QPoint(0, 0), client);
+    const QRect shown = stored.intersected(area);
+    const qint64 shownArea = qint64(shown.width()) * shown.height();
+    const qint64 wholeArea = qint64(stored.width()) * stored.height();
+    if (stored.top() >= 0 && 2 * shownArea >= wholeArea)
+        return stored;
+    const int x = qBound(0, stored.x(), qMax(0, client.width() - stored.width()));
+    const int y = qBound(0, stored.y(), qMax(0, client.height() - stored.height()));
+    return QRect(QPoint(x, y), stored.size());
+}
+
+void placeStoredRect(QMdiSubWindow* window, const QRect& stored) {
+    if (!window)
+        return;
+    const QMdiArea* area = window->mdiArea();
+    const QSize client = area ? area->viewport()->size() : QSize();
+    window->setGeometry(rectInsideClient(stored, client));
+}
+
 void trackWindowPlacement(QMdiSubWindow* window) {
     if (!window || window->property(trackedProperty).toBool())
         return;

@@ -11,6 +11,14 @@ class QMdiSubWindow;
 // and the place of its icon, the minimized window.
 namespace tarn {
 
+// A stored normal rectangle as it opens in a client area of the size: unchanged when
+// at least half of it lies inside the area and its top edge (the title bar) is not
+// above it; otherwise moved, with its size kept, as far as needed to lie inside (to the
+// area's top left corner when it is larger). An empty area changes nothing.
+QRect rectInsideClient(const QRect& stored, const QSize& client);
+// Gives the window its stored normal rectangle, moved inside its MDI area as above.
+void placeStoredRect(QMdiSubWindow* window, const QRect& stored);
+
 // The position that means "no icon position".
 inline constexpr QPoint noIconPosition{-1, -1};
 

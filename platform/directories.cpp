@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,16 +57,47 @@ void makeDirectories(const std::string& path) {
     ::mkdir(path.c_str(), 0700);
 }
 
+std::string configDirectory() {
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') // relative values are to be ignored
+        config = withoutTrailingSlash(homeDirectory()) + "/.config";
+    return withoutTrailingSlash(config);
+}
+
+// XDG_DOCUMENTS_DIR of the desktop's user-dirs.dirs: "$HOME/..." or an absolute path
+// in double quotes; empty when the file or the line is missing or malformed.
+std::string userDirsDocuments() {
+    std::ifstream file(configDirectory() + "/user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        const std::size_t end = line.find('"', key.size());
+        if (end == std::string::npos)
+            return {};
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+            value = withoutTrailingSlash(homeDirectory()) + value.substr(5);
+        return !value.empty() && value.front() == '/' ? withoutTrailingSlash(value) : "";
+    }
+    return {};
+}
+
 } // namespace
+
+std::string documentsDirectory() {
+    const std::string configured = userDirsDocuments();
+    return configured.empty() ? withoutTrailingSlash(homeDirectory()) + "/Documents" : configured;
+}
+
+std::string userHomeDirectory() {
+    return withoutTrailingSlash(homeDirectory());
+}
 
 std::string settingsDirectory() {
     std::string path = environment("TARNFOLDERS_SETTINGS_DIR");
-    if (path.empty()) {
-        std::string config = environment("XDG_CONFIG_HOME");
-        if (config.empty() || config.front() != '/') // relative values are to be ignored
-            config = withoutTrailingSlash(homeDirectory()) + "/.config";
-        path = withoutTrailingSlash(config) + "/tarnfolders";
-    }
+    if (path.empty())
+        path = configDirectory() + "/tarnfolders";
     path = withoutTrailingSlash(path);
     makeDirectories(path);
     return path;

@@ -10,6 +10,12 @@ namespace tarn {
 // ~/.config/tarnfolders. Created with mode 0700 when missing (its missing parents too).
 std::string settingsDirectory();
 
+// The user's documents directory, whether it exists or not: XDG_DOCUMENTS_DIR of the
+// desktop's user-dirs.dirs, else ~/Documents. And the home directory: $HOME, else the
+// user's entry in the password database.
+std::string documentsDirectory();
+std::string userHomeDirectory();
+
 // The data directory with the shipped files (TRMENUR.TRN, TARNINTR.TRN, help):
 // $TARNFOLDERS_DATA_DIR, else <executable dir>/../share/tarnfolders when it exists,
 // else the build tree's data directory.

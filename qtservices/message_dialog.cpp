@@ -1,6 +1,7 @@
 #include "qtservices/message_dialog.h"
 
 #include "core/messages.h"
+#include "qtservices/dialog_sizing.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/resource_controls.h"
 #include "resources/dialog_resources.h"
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextLayout>
+#include <cmath>
 #include <new>
 
 namespace tarn {
@@ -51,8 +54,10 @@ TMessageDialog::TMessageDialog(const DialogResource& resource, const DialogReque
     buildResourceControls(*this, resource, [this](int id) { done(id); });
     edit = qobject_cast<QPlainTextEdit*>(findControl(this, messageBodyId));
     setWindowTitle(QString::fromUtf8(request.title.data(), qsizetype(request.title.size())));
-    if (edit)
+    if (edit) {
         edit->setPlainText(bodyText(request));
+        fitToBody();
+    }
     if (auto wanted = request.fields.find(messageDefaultButtonField);
         wanted != request.fields.end()) {
         if (auto* button =
@@ -107,25 +112,66 @@ void TMessageDialog::placeAtRequestedTop() {
     requestedTop = -1;
 }
 
+namespace {
+
+// The body laid out as the edit lays it out, at a text width: its lines and height.
+struct BodyLayout {
+    int lines = 0;
+    qreal height = 0;
+};
+
+BodyLayout layOutBody(const QPlainTextEdit& edit, qreal width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    BodyLayout body;
+    const QStringList paragraphs = edit.toPlainText().split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, edit.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            ++body.lines;
+            body.height += line.height();
+        }
+        layout.endLayout();
+    }
+    return body;
+}
+
+} // namespace
+
 int TMessageDialog::bodyLineCount() const {
     if (!edit)
         return 0;
     const qreal width = edit->viewport()->width() - 2 * edit->document()->documentMargin();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    int lines = 0;
-    const QStringList paragraphs = edit->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, edit->font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
-        }
-        layout.endLayout();
-    }
-    return lines;
+    return layOutBody(*edit, width).lines;
+}
+
+// The edit grows to the body: as wide as its longest line up to a sensible width, where
+// the text wraps, and as tall as the wrapped text up to a sensible height, beyond which
+// the scroll bar serves. The dialog grows around it; it never shrinks below the resource.
+void TMessageDialog::fitToBody() {
+    const QFontMetricsF metrics(edit->font());
+    const qreal margin = edit->document()->documentMargin();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit);
+    const int chromeWidth = 2 * edit->frameWidth() + scrollBar + int(std::ceil(2 * margin));
+    const int chromeHeight = 2 * edit->frameWidth() + int(std::ceil(2 * margin));
+    qreal longest = 0;
+    for (const QString& paragraph : edit->toPlainText().split(QLatin1Char('\n')))
+        longest = qMax(longest, metrics.horizontalAdvance(paragraph));
+    const int widest = qMax(edit->width(), sensibleTextWidth(edit) + chromeWidth);
+    // The caption is never cut either.
+    const int forCaption = captionWidth(windowTitle(), this) - (width() - edit->width());
+    const int newWidth =
+        qMax(qBound(edit->width(), int(std::ceil(longest)) + 2 + chromeWidth, widest), forCaption);
+    const BodyLayout body = layOutBody(*edit, newWidth - chromeWidth);
+    const int tallest =
+        qMax(edit->height(), sensibleDialogHeight(this) - (height() - edit->height()));
+    const int newHeight =
+        qBound(edit->height(), int(std::ceil(body.height)) + 1 + chromeHeight, tallest);
+    growAroundControl(*this, edit, QSize(newWidth - edit->width(), newHeight - edit->height()));
 }
 
 int TMessageDialog::fittingLineCount() const {

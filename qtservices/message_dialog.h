@@ -37,6 +37,7 @@ protected:
 private:
     void placeAtRequestedTop();
     void checkScrollBar();
+    void fitToBody();
 
     QPlainTextEdit* edit = nullptr;
     int requestedTop;

@@ -1,6 +1,7 @@
 #include "qtservices/qt_dialog_service.h"
 
 #include "qtservices/dialog_fields.h"
+#include "qtservices/dialog_sizing.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -94,6 +95,7 @@ DialogResult QtDialogService::run(const DialogRequest& request) {
     if (!request.title.empty())
         dialog->setWindowTitle(QString::fromStdString(request.title));
     putDialogFields(dialog, request.fields);
+    fitDialogToText(*dialog);
     dialog->setModal(true);
     const int code = dialog->exec();
     // QDialog::reject (Escape, the window's close button) ends with 0: that is Cancel.

@@ -1,6 +1,7 @@
 #include "qtservices/search_cancel_dialog.h"
 
 #include "core/busy_state.h"
+#include "qtservices/dialog_sizing.h"
 #include "qtservices/resource_controls.h"
 #include "resources/dialog_resources.h"
 
@@ -14,6 +15,7 @@ TSearchCancelDialog::TSearchCancelDialog(const DialogResource& resource, QWidget
     setModal(false);
     setWindowTitle(QString::fromUtf8(resource.caption));
     buildResourceControls(*this, resource, [this](int) { requestCancel(); });
+    fitDialogToText(*this);
 }
 
 // The dialog stays until the walk sees the request and ends the long operation. Without

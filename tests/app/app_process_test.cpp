@@ -194,7 +194,7 @@ private slots:
         auto second = scenario.start();
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second->exitCode(), 1);
+        QCOMPARE(second->exitCode(), 0);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 
         QCOMPARE(first->state(), QProcess::Running);
@@ -211,8 +211,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(scenario.socketPath()));
     }
 
+    // The second start's exit status says whether the running copy took its command line:
+    // 0 when every command was acknowledged, else 1 with a message on standard error.
+    void secondStartSendsItsCommandLine_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both taken") << QStringList{"ACK", "ACK"} << 0 << QString();
+        QTest::newRow("busy") << QStringList{"ACK", "BUSY"} << 1 << "is busy and did not take";
+        QTest::newRow("refused") << QStringList{"NACK", "ACK"} << 1 << "did not take";
+        QTest::newRow("no answer") << QStringList{"ACK"} << 1 << "did not answer";
+    }
     void secondStartSendsItsCommandLine() {
-        // A stand-in for the running instance records what the second start says.
+        QFETCH(QStringList, answers);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        // A stand-in for the running instance records what the second start says and
+        // gives the row's answers; past them it says nothing more.
         Scenario scenario;
         QLocalServer server;
         QVERIFY(server.listen(scenario.socketPath()));
@@ -222,14 +237,23 @@ private slots:
             QObject::connect(socket, &QLocalSocket::readyRead, [&, socket] {
                 while (socket->canReadLine()) {
                     received << QString::fromUtf8(socket->readLine().trimmed());
-                    socket->write("ACK\n");
+                    if (received.size() <= answers.size())
+                        socket->write(answers[received.size() - 1].toUtf8() + "\n");
+                    else
+                        socket->disconnectFromServer();
                 }
             });
         });
         auto second = scenario.start({"notes.trn"});
-        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 10000);
-        QCOMPARE(second->exitCode(), 1);
-        QCOMPARE(received,
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), exitCode);
+        const QString errors = QString::fromUtf8(second->readAllStandardError());
+        if (message.isEmpty())
+            QVERIFY2(!errors.contains("tarnfolders:"), qPrintable(errors));
+        else
+            QVERIFY2(errors.contains(message), qPrintable(errors));
+        QCOMPARE(received.mid(0, 2),
                  (QStringList{"RestoreMin", "OpenFile(\"" + scenario.work + "/notes.trn\")"}));
     }
 
@@ -254,7 +278,7 @@ private slots:
         // A second start with another folder hands it over and ends.
         auto second = scenario.start({"OTHER.TRN"});
         QVERIFY(second->waitForFinished(10000));
-        QCOMPARE(second->exitCode(), 1);
+        QCOMPARE(second->exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(other), 5000);
 
         terminate(*program);

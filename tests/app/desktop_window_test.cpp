@@ -52,10 +52,10 @@ class DesktopWindowTest : public QObject, FrameTestFixture {
     Q_OBJECT
 
     // A frame that reads the program state file first, as the program's start does.
-    TOrganizerFrame& restarted() {
+    TOrganizerFrame& restarted(QSize size = QSize(1000, 800)) {
         frame = std::make_unique<TOrganizerFrame>();
         frame->loadProgramState();
-        frame->resize(1000, 800);
+        frame->resize(size);
         frame->show();
         if (!QTest::qWaitFor([this] { return frame->startupComplete(); }))
             qFatal("the frame's start-up did not complete");
@@ -216,6 +216,75 @@ private slots:
         QVERIFY(b);
         QVERIFY(editorNamed(b, "Yank"));
         QCOMPARE(third.topicWindowCount(), 1);
+    }
+
+    void rectInsideClient_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("inside stays") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+        QTest::newRow("half out stays") << QRect(450, 100, 300, 200) << QRect(450, 100, 300, 200);
+        QTest::newRow("mostly right") << QRect(500, 100, 300, 200) << QRect(300, 100, 300, 200);
+        QTest::newRow("mostly below") << QRect(50, 350, 300, 200) << QRect(50, 200, 300, 200);
+        QTest::newRow("far away") << QRect(1500, 1100, 300, 200) << QRect(300, 200, 300, 200);
+        QTest::newRow("title above") << QRect(50, -20, 300, 200) << QRect(50, 0, 300, 200);
+        QTest::newRow("left of it") << QRect(-290, 50, 300, 200) << QRect(0, 50, 300, 200);
+        QTest::newRow("larger than it") << QRect(900, 50, 800, 500) << QRect(0, 0, 800, 500);
+    }
+    void rectInsideClient() {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, placed);
+        QCOMPARE(tarn::rectInsideClient(stored, QSize(600, 400)), placed);
+        QCOMPARE(tarn::rectInsideClient(stored, QSize()), stored);
+    }
+
+    // Stored under a large frame, opened under a small one: the folder window, the topic
+    // editor and the text window that would lie outside come inside the client area; the
+    // one that fits keeps its place.
+    void windowsStoredOutsideASmallerFrameOpenInsideIt() {
+        const std::string alpha = writeFolderWithRestore(work, "alpha.trn", {"One", "Two"}, false);
+        const std::string notes = writeText(work, "notes.txt", "hello\n");
+        TOrganizerFrame& first = restarted(QSize(1800, 1400));
+        generalOptions().restoreDesktop = 1;
+        QVERIFY(first.openDocument(alpha, {}, 0, false));
+        TFolderWindow* a = loadedNewestFolderWindow();
+        QVERIFY(a);
+        const QRect far(1300, 1000, 300, 200);
+        const QRect near(20, 30, 250, 150);
+        subOf(a)->setGeometry(far);
+        TTopicEditWindow* editor = openEditor(a, 0);
+        QVERIFY(editor);
+        subOf(editor)->setGeometry(far.translated(-100, -50));
+        QVERIFY(openEditor(a, 1));
+        subOf(editorNamed(a, "Two"))->setGeometry(near);
+        QVERIFY(first.openDocument(notes, {}, 0, false));
+        auto* text = static_cast<TTextViewWindow*>(
+            first.findChildByTitle(QString::fromStdString(notes), textWindowKind));
+        QVERIFY(text);
+        subOf(text)->setGeometry(far.translated(100, 50));
+        quit();
+
+        TOrganizerFrame& second = restarted(QSize(640, 480));
+        const QRect client = second.mdiClient()->viewport()->rect();
+        a = folderNamed(alpha);
+        QVERIFY(a);
+        text = static_cast<TTextViewWindow*>(
+            second.findChildByTitle(QString::fromStdString(notes), textWindowKind));
+        QVERIFY(text);
+        const std::pair<const char*, TMdiChild*> moved[] = {
+            {"folder", a}, {"editor", editorNamed(a, "One")}, {"text", text}};
+        for (const auto& [kind, child] : moved) {
+            QVERIFY2(child, kind);
+            const QRect placed = subOf(child)->geometry();
+            QVERIFY2(client.contains(placed), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                             .arg(kind)
+                                                             .arg(placed.x())
+                                                             .arg(placed.y())
+                                                             .arg(placed.width())
+                                                             .arg(placed.height())));
+            QCOMPARE(placed.size(), far.size());
+        }
+        QVERIFY(editorNamed(a, "Two"));
+        QCOMPARE(subOf(editorNamed(a, "Two"))->geometry(), near);
     }
 
     void aCommandLineStartAsksBeforeRestoring_data() {

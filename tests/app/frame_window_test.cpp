@@ -18,6 +18,7 @@
 #include "folderwin/topic_list_box.h"
 #include "frame_test_fixture.h"
 #include "mdi/frame_services.h"
+#include "platform/directories.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "platform/registration_store.h"
@@ -103,6 +104,71 @@ private slots:
         QVERIFY(!findAcceleratorResource("OrgdirMenu"));
         QCOMPARE(findAcceleratorResource("ORGEDITMENU")->number, 2);
         QCOMPARE(findAcceleratorResource("framemenu")->number, 1);
+    }
+
+    // Where the file dialogs start: the active document's directory, else the directory
+    // last used (kept in the settings file), else the documents directory, else HOME;
+    // never the settings directory, where the introduction folder lives.
+    void fileDialogsStartInASensibleDirectory() {
+        const std::string home = QDir::homePath().toStdString();
+        const std::string documents = home + "/Documents";
+        std::filesystem::remove_all(documents);
+        removeSetting(sectionInit, keyLastDialogDirectory);
+        TOrganizerFrame& f = started();
+        auto startOfNextDialog = [&](int command, const char* resource) {
+            dialogs.expect(resource, 2);
+            f.dispatchCommand(command);
+            if (!dialogs.satisfied())
+                return std::string("(no dialog: ") + dialogs.report() + ")";
+            const DialogRequest& request = dialogs.requests().back();
+            auto start = request.fields.find(filedialog::directoryField);
+            return start == request.fields.end() ? std::string() : start->second;
+        };
+
+        // The introduction folder, in the settings directory, is active: not there.
+        const std::string introduction =
+            writeFolder(settingsDirectory(), "TARNINTR.TRN", {"Welcome"});
+        QVERIFY(f.openDocument(introduction, {}, 0, false));
+        QVERIFY(loadedNewestFolderWindow());
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), home);
+        // A new user's first save: the documents directory once there is one.
+        std::filesystem::create_directory(documents);
+        f.dispatchCommand(framecmd::newFolder);
+        QVERIFY(loadedNewestFolderWindow());
+        QCOMPARE(startOfNextDialog(foldercmd::saveAs, filedialog::saveResource), documents);
+
+        // A chosen file's directory is remembered, in the settings file too.
+        const std::string elsewhere = work + "/elsewhere";
+        std::filesystem::create_directory(elsewhere);
+        const std::string notes = writeText(elsewhere, "notes.txt", "hello\n");
+        dialogs.expect(openFileAnswer(notes));
+        f.dispatchCommand(framecmd::openTextFile);
+        QVERIFY(dialogs.satisfied());
+        QVERIFY(f.textWindowCount() == 1);
+        QCOMPARE(settingsFile().readString(sectionInit, keyLastDialogDirectory, "", 4095),
+                 elsewhere);
+        // The text window is active: its directory.
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), elsewhere);
+        // A folder elsewhere is active: its directory, and for its topic editor too.
+        const std::string other = work + "/other";
+        std::filesystem::create_directory(other);
+        QVERIFY(f.openDocument(writeFolder(other, "work.trn", {"Task"}), {}, 0, false));
+        TFolderWindow* folder = loadedNewestFolderWindow();
+        QVERIFY(folder);
+        QCOMPARE(startOfNextDialog(framecmd::openTextFile, filedialog::openResource), other);
+        QVERIFY(folder->openTopicEditor(0));
+        QTRY_VERIFY(currentEditor());
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), other);
+        // The introduction again: the directory last used (nothing was chosen since).
+        QVERIFY(f.activateChildByTitle(QString::fromStdString(introduction), folderWindowKind) ||
+                f.openDocument(introduction, {}, 0, false));
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), elsewhere);
+        // A remembered directory that is gone, or in the settings directory, is passed over.
+        std::filesystem::remove_all(elsewhere);
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), documents);
+        settingsFile().write(sectionInit, keyLastDialogDirectory, settingsDirectory());
+        QCOMPARE(startOfNextDialog(framecmd::openFolder, filedialog::openResource), documents);
+        std::filesystem::remove_all(documents);
     }
 
     void menusAndKeysFollowTheActiveChild() {

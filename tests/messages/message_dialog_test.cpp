@@ -3,6 +3,7 @@
 #include "core/ui_hooks.h"
 #include "qt_test_main.h"
 #include "qtservices/dialog_fields.h"
+#include "qtservices/dialog_sizing.h"
 #include "qtservices/message_dialog.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
@@ -156,26 +157,69 @@ private slots:
         QVERIFY(secondTop != 80);
     }
 
-    void shortMessagesHideTheScrollBar() {
-        const DialogResource& resource = *findDialogResource("INFOMSG");
-        TMessageDialog shortOne(resource, messageRequest("INFOMSG", "Saved."));
-        shortOne.show();
-        QVERIFY(fitLineCount > 0);
-        QVERIFY(shortOne.bodyLineCount() <= shortOne.fittingLineCount());
-        QVERIFY(!shortOne.messageEdit()->verticalScrollBar()->isVisible());
-
-        QStringList lines;
+    // A message box grows to its text, up to a sensible width where the text wraps and
+    // up to most of the screen's height; only a longer text keeps the scroll bar. The box
+    // never shrinks below its resource.
+    void messageBoxesGrowToTheirText_data() {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<int>("lines"); // -1: any number
+        QStringList thirty;
         for (int i = 0; i < 30; ++i)
-            lines << QString("Line %1").arg(i);
-        TMessageDialog longOne(resource, messageRequest("INFOMSG", lines.join("\r\n")));
-        longOne.show();
-        QVERIFY(longOne.bodyLineCount() > longOne.fittingLineCount());
-        QVERIFY(longOne.messageEdit()->verticalScrollBar()->isVisible());
-
-        // One long paragraph wraps into more lines than fit.
-        TMessageDialog wrapped(resource, messageRequest("INFOMSG", QString("word ").repeated(200)));
-        wrapped.show();
-        QVERIFY(wrapped.messageEdit()->verticalScrollBar()->isVisible());
+            thirty << QString("Line %1").arg(i);
+        QStringList hundreds;
+        for (int i = 0; i < 400; ++i)
+            hundreds << QString("Line %1").arg(i);
+        QTest::newRow("short") << "INFOMSG"
+                               << "Saved." << false << 1;
+        QTest::newRow("word count")
+            << "INFOMSG"
+            << "Total number of words = 1234567\r\nTotal size in characters = 7654321" << false
+            << 2;
+        QTest::newRow("long error")
+            << "ERRORMSG"
+            << "TarnFolder file '/home/someone/Documents/Projects/notes.trn' seems "
+               "corrupted.\r\n\r\nUse 'FIXTRN.EXE' utility under DOS to fix this file. You "
+               "can at least recover last saved data from the backup file 'TBK' by renaming "
+               "it to a 'TRN' file."
+            << false << -1;
+        QTest::newRow("long path") << "YESNOMSG"
+                                   << "/very/" + QString("long").repeated(60) << false << -1;
+        QTest::newRow("thirty lines") << "INFOMSG" << thirty.join("\r\n") << false << 30;
+        QTest::newRow("one long paragraph")
+            << "INFOMSG" << QString("word ").repeated(200) << false << -1;
+        QTest::newRow("beyond the screen") << "INFOMSG" << hundreds.join("\r\n") << true << 400;
+    }
+    void messageBoxesGrowToTheirText() {
+        QFETCH(QString, resource);
+        QFETCH(QString, body);
+        QFETCH(bool, scrolls);
+        QFETCH(int, lines);
+        const DialogResource& source = *findDialogResource(resource.toStdString());
+        TMessageDialog box(source, messageRequest(source.name, body));
+        const QSize built = box.size();
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QPlainTextEdit* edit = box.messageEdit();
+        QScrollBar* bar = edit->verticalScrollBar();
+        QCOMPARE(bar->isVisible(), scrolls);
+        if (!scrolls) {
+            // Nothing to scroll: the whole text shows.
+            QCOMPARE(bar->maximum(), 0);
+            QVERIFY(box.bodyLineCount() <= box.fittingLineCount());
+        }
+        if (lines >= 0)
+            QCOMPARE(box.bodyLineCount(), lines);
+        // Within the screen, and every control inside the box.
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY(box.width() <= screen.width() && box.height() <= screen.height());
+        QVERIFY(box.width() >= built.width() && box.height() >= built.height());
+        for (QWidget* control : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow())
+                QVERIFY2(box.rect().contains(control->geometry()),
+                         control->metaObject()->className());
+        QVERIFY(fitLineCount > 0);
     }
 
     void closingOrEscapeEndsWithCancel_data() {
@@ -351,6 +395,9 @@ private slots:
             QVERIFY(text);
             QCOMPARE(text->text(),
                      u"Press 'Cancel' to stop the search/replace operation at any time."_qs);
+            // Its text and caption show whole in the user's font.
+            QVERIFY(text->height() >= text->heightForWidth(text->width()));
+            QVERIFY(dialog->width() >= captionWidth(dialog->windowTitle(), dialog));
 
             bool frameReached = false;
             QTimer::singleShot(0, &frame, [&frameReached] { frameReached = true; });

@@ -4,6 +4,7 @@
 #include "settings_test_support.h"
 #include "test_environment.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,6 +30,32 @@ TEST(DirectoriesTest, TheSettingsDirectoryIsChosenAndMadePrivate) {
     ASSERT_EQ(::stat(directory.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// The documents directory as the desktop's user-dirs.dirs names it, else ~/Documents.
+TEST(DirectoriesTest, TheDocumentsDirectoryFollowsTheUserDirs) {
+    const std::string root = test::makeScratchDirectory("docs");
+    test::ScopedEnvironment home("HOME", (root + "/home").c_str());
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", (root + "/config").c_str());
+    EXPECT_EQ(documentsDirectory(), root + "/home/Documents");
+    EXPECT_EQ(userHomeDirectory(), root + "/home");
+    ::mkdir((root + "/config").c_str(), 0700);
+    const struct {
+        const char* line;
+        std::string expected;
+    } cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"", root + "/home/Papiere"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/shared docs/\"", "/srv/shared docs"},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK\"", root + "/home/Documents"}, // not $HOME
+        {"XDG_DOCUMENTS_DIR=\"relative\"", root + "/home/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unterminated", root + "/home/Documents"},
+        {"# XDG_DOCUMENTS_DIR=\"/commented\"", root + "/home/Documents"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root + "/config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                       << c.line << "\n";
+        EXPECT_EQ(documentsDirectory(), c.expected) << c.line;
+    }
 }
 
 TEST(DirectoriesTest, TheDataDirectoryIsTheProgramDirectory) {
