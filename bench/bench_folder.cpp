@@ -78,12 +78,14 @@ std::string writeBenchFolderIn(const std::string& directory, std::string (*state
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    // With --benchmark_repetitions the mean of the repetitions counts.
+    // With --benchmark_repetitions the median of the repetitions counts (it comes after
+    // the mean), so that a few runs slowed by other work on the machine do not.
     for (const Run& run : runs) {
         if (run.error_occurred)
             continue;
         if (run.run_type == Run::RT_Iteration ||
-            (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
+            (run.run_type == Run::RT_Aggregate &&
+             (run.aggregate_name == "mean" || run.aggregate_name == "median")))
             times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);

@@ -52,7 +52,7 @@ inline void registerTimed(const char* name, void (*run)(benchmark::State&)) {
     registerTimed(name, benchmark::kMillisecond, run);
 }
 
-// Keeps the mean real time of each benchmark for the ratios.
+// Keeps the real time of each benchmark (the median of repetitions) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

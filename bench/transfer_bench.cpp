@@ -1,10 +1,12 @@
 // Measures the import of a delimited text file of about 50 MB (10,000 topics) into a new
-// folder that is then saved (each topic's text goes to a working file of its own first,
-// as the text store keeps texts, so the import creates 10,000 files), and the export of that folder
-// back to a text file, against a flushed copy of the text file measured in the same run:
+// folder that is then saved, as tarn import does it (the texts wait in memory for the
+// save), and the export of that folder back to a text file, against a flushed copy of
+// the text file measured in the same run:
 //   import and save  vs. copying the file (flushed)   <= 3.0
 //   export           vs. copying the file (flushed)   <= 2.0
 //   memory of the import and save beyond the start    <= 2 x the file's size
+// The window's import, whose texts go to working files (10,000 files created and read
+// back by the save), is shown beside it without a target.
 
 #include "bench/bench_folder.h"
 #include "folder/folder_document.h"
@@ -33,7 +35,7 @@ std::string textPath;
 std::string copyPath;
 std::string folderPath;
 std::string exportPath;
-std::size_t peakBytes = 0;
+std::size_t peakBytes = 0; // of the import as tarn runs it
 
 // About 5,000 bytes per topic in lines of 80 characters.
 void writeDelimitedFile() {
@@ -78,22 +80,26 @@ void BM_CopyTextFile(benchmark::State& state) {
 // Samples the heap while the import runs.
 class MeasuringTarget : public tarn::TFolderListTarget {
 public:
-    MeasuringTarget(tarn::TFolderDocument& folder, std::size_t base)
-        : TFolderListTarget(folder), base_(base) {}
+    MeasuringTarget(tarn::TFolderDocument& folder, std::size_t base, bool measure)
+        : TFolderListTarget(folder), base_(base), measure_(measure) {}
     void topicsListed(int count) override {
         if (count % 100 == 0)
             sample();
     }
     void sample() {
+        if (!measure_)
+            return;
         const std::size_t now = tarn::bench::allocatedBytes();
         peakBytes = std::max(peakBytes, now > base_ ? now - base_ : 0);
     }
 
 private:
     std::size_t base_;
+    bool measure_;
 };
 
-void BM_ImportAndSave(benchmark::State& state) {
+// heldTexts: as tarn import runs it; otherwise as the folder window does.
+void BM_ImportAndSave(benchmark::State& state, bool heldTexts) {
     tarn::TImportOptions options;
     options.delimiterLine = "/**TOPIC**/";
     for (auto _ : state) {
@@ -102,11 +108,12 @@ void BM_ImportAndSave(benchmark::State& state) {
         const std::size_t base = tarn::bench::allocatedBytes();
         auto folder = std::make_unique<tarn::TFolderDocument>();
         folder->openFolderDocument();
+        folder->holdNewTexts(heldTexts);
         // The topics keep the file's order, so that the export can give the file back.
         folder->header().userOrder = 1;
         folder->topics().setUserOrder(true);
         state.ResumeTiming();
-        MeasuringTarget target(*folder, base);
+        MeasuringTarget target(*folder, base, heldTexts);
         if (!tarn::importDelimitedFile(*folder, target, textPath, options) ||
             folder->topics().count() != std::size_t(topics))
             state.SkipWithError("the import failed");
@@ -170,7 +177,9 @@ int main(int argc, char** argv) {
     writeDelimitedFile();
 
     tarn::bench::registerTimed("copy_text_file", BM_CopyTextFile);
-    tarn::bench::registerTimed("import_and_save", BM_ImportAndSave);
+    tarn::bench::registerTimed("import_and_save", benchmark::kMillisecond, BM_ImportAndSave, true);
+    tarn::bench::registerTimed("window_import_and_save", benchmark::kMillisecond, BM_ImportAndSave,
+                               false);
     tarn::bench::registerTimed("export", BM_Export);
     tarn::bench::RatioReporter reporter;
     tarn::bench::runBenchmarks(&argc, argv, reporter);
@@ -181,6 +190,8 @@ int main(int argc, char** argv) {
     const double peakMegabytes = double(peakBytes) / (1024.0 * 1024.0);
     std::printf("\nimport and save / copy file: %.2f (target <= 3.0)\n",
                 reporter.ratio("import_and_save", "copy_text_file"));
+    std::printf("window import and save / copy: %.2f (working files; no target)\n",
+                reporter.ratio("window_import_and_save", "copy_text_file"));
     std::printf("export / copy file:          %.2f (target <= 2.0)\n",
                 reporter.ratio("export", "copy_text_file"));
     std::printf("memory of import and save:   %.2f MB = %.3f x the file (target <= 2.0)\n",

@@ -129,6 +129,8 @@ int runAdd(const Arguments& args) {
     } else if (!(folder = openFolder(path, FileAccess::readWrite))) {
         return exitFailure;
     }
+    // Saved right after: the new text waits in memory, not in a working file.
+    folder->holdNewTexts();
     if (folder->topics().findKey(name)) {
         errorBox(loadText(52), topicNameForMessage(name).c_str());
         return exitFailure;

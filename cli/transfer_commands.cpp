@@ -82,6 +82,8 @@ int runImport(const Arguments& args) {
     auto folder = openOrCreate(path, created);
     if (!folder)
         return exitFailure;
+    // The folder is saved right after: the new texts wait in memory, not in working files.
+    folder->holdNewTexts();
     TFolderListTarget target(*folder);
     bool imported = true;
     if (args.whole) {

@@ -338,13 +338,17 @@ std::unique_ptr<TTopicTextReader> TFolderDocument::openTextReaderAt(int index) {
 bool TFolderDocument::addTopicWithText(std::string_view name, std::string_view text, int index) {
     if (data_.topics.findKey(name))
         return false;
-    std::string store = writeNewWorkingFile(*this, text);
-    if (store.empty())
+    std::string store;
+    if (!holdNewTexts_ && (store = writeNewWorkingFile(*this, text)).empty())
         return false;
-    if (!data_.topics.addTopic(name, store)) {
-        ::unlink(store.c_str());
+    PvAssociation* entry = data_.topics.addTopicEntry(name, store);
+    if (!entry) {
+        if (!store.empty())
+            ::unlink(store.c_str());
         return false;
     }
+    if (holdNewTexts_)
+        entry->value.holdText(std::string(text));
     TTopicRecord* record = data_.topics.recordOf(name);
     record->wordWrap = data_.header.newTopicWordWrap;
     record->autoIndent = data_.header.newTopicAutoIndent;

@@ -91,6 +91,11 @@ public:
     bool untitled() const { return untitled_; }
     bool modified() const { return data_.modified; }
     void setModified(bool on = true);
+    // Texts of new topics (added or imported) are held in memory until the next save
+    // writes them into the folder file, instead of each going to a working file: for a
+    // command that saves at once, with no editor and no crash recovery to serve.
+    void holdNewTexts(bool on = true) { holdNewTexts_ = on; }
+    bool holdsNewTexts() const { return holdNewTexts_; }
     bool desktopChanged() const { return desktopChanged_; }
     void setDesktopChanged(bool on = true) { desktopChanged_ = on; }
     // Read from version 9046 or 9048 and the conversion accepted; cleared by saving.
@@ -159,7 +164,8 @@ public:
 
     // Adds a topic whose text is written to a new working file at once, at list index
     // (-1: at the end in user order, at its place in sorted order). False when the name
-    // is taken or the working file cannot be made (message 3 or 28 shown then).
+    // is taken or the working file cannot be made (message 3 or 28 shown then). With
+    // holdsNewTexts the text is held instead.
     bool addTopicWithText(std::string_view name, std::string_view text, int index = -1);
     // Gives the topic text in a new working file; only once it is written does the topic
     // take it, and its old working file is deleted. False (after message 3 or 28) when
@@ -228,6 +234,7 @@ private:
     bool opened_ = false;
     bool desktopSavingMode_ = false;
     bool backupNameExplained_ = false; // the backup's other name has been told once
+    bool holdNewTexts_ = false;
     int recordBatches_ = 0;
     bool recordPending_ = false;
     // The keeper the record was last written through (compared, never used).

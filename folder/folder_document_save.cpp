@@ -76,6 +76,9 @@ public:
     bool readText(const VTopic&, const TFileSpec& info, std::string& text) override {
         return texts.read(info, text);
     }
+    bool viewText(const VTopic&, const TFileSpec& info, std::string_view& text) override {
+        return texts.view(info, text);
+    }
 
 private:
     TFolderTextSequence texts;

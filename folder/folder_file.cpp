@@ -128,10 +128,13 @@ private:
     std::size_t bufferLength_ = 0;
 };
 
-// Writes through a 64 KiB buffer, remembering the first failure.
+// Bytes written at a time: large writes cost the file system less per byte.
+constexpr std::size_t writeBufferSize = 1024 * 1024;
+
+// Writes through a buffer, remembering the first failure.
 class BufferedFileWriter {
 public:
-    explicit BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
+    explicit BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(writeBufferSize); }
 
     std::int64_t offset() const { return offset_; }
     bool ok() const { return ok_; }
@@ -139,12 +142,12 @@ public:
     void put(const void* data, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(data);
         while (n > 0 && ok_) {
-            std::size_t take = std::min(n, bufferSize - buffer_.size());
+            std::size_t take = std::min(n, writeBufferSize - buffer_.size());
             buffer_.insert(buffer_.end(), p, p + take);
             p += take;
             n -= take;
             offset_ += std::int64_t(take);
-            if (buffer_.size() == bufferSize)
+            if (buffer_.size() == writeBufferSize)
                 flush();
         }
     }
@@ -274,9 +277,22 @@ void setFolderDesktopReader(FolderDesktopReader reader) {
     desktopReader = reader ? reader : applyFolderDesktop;
 }
 
+bool needsFinalLineBreak(std::string_view text) {
+    return !text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength;
+}
+
 void addFinalLineBreak(std::string& text) {
-    if (!text.empty() && text.back() != '\n' && text.size() + 2 <= maxTopicTextLength)
+    if (needsFinalLineBreak(text))
         text += "\r\n";
+}
+
+bool TTopicTextSource::viewText(const VTopic& topic, const TFileSpec& info,
+                                std::string_view& text) {
+    text = {};
+    if (!readText(topic, info, viewed_))
+        return false;
+    text = viewed_;
+    return true;
 }
 
 std::string duplicateTopicName(std::string_view name, int number) {
@@ -403,9 +419,7 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
         return false;
     };
     newLocations.clear();
-    std::string text;
     try {
-        text.reserve(maxTopicTextLength + 2);
         newLocations.reserve(std::size_t(folder.topics.listCount()));
     } catch (const std::bad_alloc&) {
         errorBox("%s", loadText(5));
@@ -439,20 +453,22 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
         out.put(record, sizeof record);
         out.putWord(recordMarker2);
 
-        text.clear();
-        if (!texts.readText(*key, *key->info, text))
+        std::string_view text;
+        if (!texts.viewText(*key, *key->info, text))
             return false;
         // A longer text could not be read back from the file.
         if (text.size() > maxTopicTextLength)
             return writeError();
-        addFinalLineBreak(text);
-        out.putWord(std::uint16_t(text.size()));
+        const bool lineBreak = needsFinalLineBreak(text);
+        const std::size_t size = text.size() + (lineBreak ? 2 : 0);
+        out.putWord(std::uint16_t(size));
         const std::int64_t start = out.offset();
-        if (start + std::int64_t(text.size()) > INT32_MAX)
+        if (start + std::int64_t(size) > INT32_MAX)
             return writeError();
         out.put(text.data(), text.size());
-        newLocations.push_back(
-            {std::int32_t(start), std::int32_t(start + std::int64_t(text.size()) - 1)});
+        if (lineBreak)
+            out.put("\r\n", 2);
+        newLocations.push_back({std::int32_t(start), std::int32_t(start + std::int64_t(size) - 1)});
     }
     out.flush();
     if (!out.ok() || ::ftruncate(fd, out.offset()) != 0)
@@ -463,8 +479,12 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations) {
     if (int(locations.size()) != topics.listCount())
         return false;
-    for (int i = 0; i < topics.listCount(); ++i)
+    for (int i = 0; i < topics.listCount(); ++i) {
         topics.setTextLocationAt(i, locations[std::size_t(i)].start, locations[std::size_t(i)].end);
+        // A held text is in the folder file now.
+        if (TFileSpec* info = topics.infoAt(i))
+            info->releaseHeldText();
+    }
     return true;
 }
 

@@ -57,6 +57,12 @@ public:
     // Replaces text by the whole text of the topic; false when it cannot be read (the
     // message has been shown).
     virtual bool readText(const VTopic& topic, const TFileSpec& info, std::string& text) = 0;
+    // The same without a copy where the source can give one: text stays valid until the
+    // next call. By default through readText.
+    virtual bool viewText(const VTopic& topic, const TFileSpec& info, std::string_view& text);
+
+private:
+    std::string viewed_;
 };
 
 // Reads texts that are still in the folder file fd, by their recorded range, after
@@ -113,8 +119,11 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
 // A text as the writer stores it: a non-empty text not ending in LF gets CR LF, where
 // that still fits the 40,767-byte limit.
 void addFinalLineBreak(std::string& text);
+// True when the writer adds CR LF to the text.
+bool needsFinalLineBreak(std::string_view text);
 
-// Points the topic list's entries at the places newLocations gives (list order).
+// Points the topic list's entries at the places newLocations gives (list order); texts
+// they held are dropped, the file has them now.
 bool applyTextLocations(TTopicDictionary& topics, const std::vector<TTextLocation>& locations);
 
 // Reads only names and text locations from the folder file fd and points the folder's

@@ -26,8 +26,8 @@ TTopicDictionary::~TTopicDictionary() {
 
 void TTopicDictionary::clear() {
     list_.clear();
-    topics_.forEach([](PvAssociation* a) { delete a; });
     topics_.clear();
+    pool_.clear();
 }
 
 void TTopicDictionary::reportMemoryShortage() {
@@ -67,12 +67,15 @@ PvAssociation* TTopicDictionary::addTopicEntry(std::string_view name,
     PvAssociation* added = nullptr;
     try {
         // One hash of the name: the insert itself tells whether the name is taken.
-        auto entry = std::make_unique<PvAssociation>(name, textStoreName);
-        entry->key.owner = this;
-        if (topics_.insert(entry.get()) != entry.get())
+        added = pool_.make(name, textStoreName);
+        added->key.owner = this;
+        if (topics_.insert(added) != added) {
+            pool_.destroy(added);
             return nullptr;
-        added = entry.release();
+        }
     } catch (const std::bad_alloc&) {
+        if (added)
+            pool_.destroy(added);
         reportMemoryShortage();
         return nullptr;
     }
@@ -93,7 +96,7 @@ bool TTopicDictionary::removeTopic(std::string_view name) {
         }
     }
     topics_.erase(entry);
-    delete entry;
+    pool_.destroy(entry);
     notifyCountChanged();
     return true;
 }

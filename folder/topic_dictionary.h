@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folder/topic.h"
+#include "folder/topic_entry_pool.h"
 #include "folder/topic_info.h"
 #include "folder/topic_name_table.h"
 #include "folder/topic_record.h"
@@ -158,6 +159,7 @@ private:
     void notifyCountChanged();
     void reportMemoryShortage();
 
+    TopicEntryPool pool_; // owns the entries
     TopicNameTable topics_;
     std::vector<VTopic*> list_;
     TTopicDictionaryListener* listener_ = nullptr;

@@ -42,7 +42,10 @@ std::unique_ptr<TTopicTextReader> TTopicTextReader::open(const TFileSpec& info,
         errorBox("%s", loadText(5));
         return nullptr;
     }
-    if (info.textInFolderFile()) {
+    if (const std::string* held = info.heldText()) {
+        reader->held_ = held;
+        reader->end_ = std::int64_t(held->size()) - 1;
+    } else if (info.textInFolderFile()) {
         reader->fd_ = folderFile.fd();
         reader->start_ = info.textStart;
         reader->end_ = info.textEnd;
@@ -82,7 +85,11 @@ bool TTopicTextReader::fill() {
     if (finished_)
         return false;
     std::size_t n = std::size_t(std::min<std::int64_t>(size() - position_, bufferSize_));
-    std::int64_t got = readFullyAt(fd_, buffer_.get(), n, start_ + position_);
+    std::int64_t got = std::int64_t(n);
+    if (held_)
+        held_->copy(buffer_.get(), n, std::size_t(position_));
+    else
+        got = readFullyAt(fd_, buffer_.get(), n, start_ + position_);
     if (got != std::int64_t(n)) {
         finished_ = true;
         failed_ = true;
@@ -127,6 +134,10 @@ std::size_t TTopicTextReader::readLine(char* buffer, std::size_t size, bool conv
 bool readTopicText(const TFileSpec& info, const LockedFile& folderFile,
                    const std::string& folderName, std::string& text) {
     text.clear();
+    if (const std::string* held = info.heldText()) {
+        text = *held;
+        return true;
+    }
     if (!info.textInFolderFile()) {
         auto reader = TTopicTextReader::open(info, folderFile, folderName);
         if (!reader)
@@ -171,6 +182,10 @@ bool TFolderTextSequence::read(const TFileSpec& info, std::string& text) {
 
 bool TFolderTextSequence::view(const TFileSpec& info, std::string_view& text) {
     text = {};
+    if (const std::string* held = info.heldText()) {
+        text = *held;
+        return true;
+    }
     std::int64_t start = info.textStart, length = std::int64_t(info.textEnd) - start + 1;
     int fd = folderFile_.fd();
     auto readWhole = [&] {

@@ -63,7 +63,8 @@ private:
     bool fill();
 
     int fd_ = -1;
-    LockedFile ownFile_; // open when the text is in a working file
+    const std::string* held_ = nullptr; // a text held in memory
+    LockedFile ownFile_;                // open when the text is in a working file
     std::int64_t start_ = 0;
     std::int64_t end_ = -1;
     std::int64_t position_ = 0;

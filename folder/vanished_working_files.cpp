@@ -40,7 +40,8 @@ bool restoreVanishedWorkingFiles(TFolderDocument& folder) {
     bool changed = false;
     for (const VTopic* key : topics.list()) {
         TFileSpec* info = key->info;
-        if (!info || info->textInFolderFile() || fileThere(info->textStoreName()))
+        if (!info || info->textInFolderFile() || info->heldText() ||
+            fileThere(info->textStoreName()))
             continue;
         const std::string store = info->textStoreName();
         folder.workingDirectory().ensureExists();

@@ -51,6 +51,7 @@ TTextFileWriter::~TTextFileWriter() {
 bool TTextFileWriter::open(const std::string& name, bool append) {
     close();
     failed_ = false;
+    held_ = nullptr;
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
     fd_ = ::open(name.c_str(), flags, 0600);
     if (fd_ < 0)
@@ -74,6 +75,7 @@ bool TTextFileWriter::open(const std::string& name, bool append) {
 void TTextFileWriter::open(LockedFile&& created) {
     close();
     failed_ = false;
+    held_ = nullptr;
     created_ = std::move(created);
     fd_ = created_.isOpen() ? created_.fd() : -1;
     name_ = created_.path();
@@ -81,14 +83,33 @@ void TTextFileWriter::open(LockedFile&& created) {
     buffer_.reserve(bufferLimit);
 }
 
+void TTextFileWriter::open(std::string& held) {
+    close();
+    failed_ = false;
+    held_ = &held;
+    heldOpen_ = true;
+    name_.clear();
+    sizeAtOpen_ = std::int64_t(held.size());
+    buffer_.reserve(bufferLimit);
+}
+
 bool TTextFileWriter::flush() {
-    if (fd_ >= 0 && !buffer_.empty() && !writeFully(fd_, buffer_.data(), buffer_.size()))
+    // A text no larger than the buffer is appended in one piece, so a new held text
+    // takes no more memory than its size.
+    if (heldOpen_)
+        held_->append(buffer_);
+    else if (fd_ >= 0 && !buffer_.empty() && !writeFully(fd_, buffer_.data(), buffer_.size()))
         failed_ = true;
     buffer_.clear();
     return !failed_;
 }
 
 bool TTextFileWriter::close() {
+    if (heldOpen_) {
+        flush();
+        heldOpen_ = false;
+        return !failed_;
+    }
     if (fd_ < 0)
         return !failed_;
     flush();
@@ -104,13 +125,17 @@ bool TTextFileWriter::close() {
 
 bool TTextFileWriter::truncateToOpeningSize() {
     buffer_.clear();
+    if (held_) {
+        held_->resize(std::size_t(sizeAtOpen_));
+        return true;
+    }
     if (fd_ >= 0)
         return ::ftruncate(fd_, sizeAtOpen_) == 0;
     return !name_.empty() && ::truncate(name_.c_str(), sizeAtOpen_) == 0;
 }
 
 void TTextFileWriter::put(std::string_view bytes) {
-    if (fd_ < 0) {
+    if (fd_ < 0 && !heldOpen_) {
         failed_ = true;
         return;
     }

@@ -24,6 +24,8 @@ public:
     // Writes into a file just created and opened (an empty working file), which the
     // writer closes.
     void open(LockedFile&& created);
+    // Writes at the end of a text held in memory (not owned; it must outlive the writer).
+    void open(std::string& held);
     // Writes what is buffered and closes the file; false when any write came up short.
     bool close();
     // Cuts the file back to its size at opening (an append that must not stay half
@@ -49,6 +51,8 @@ private:
     bool flush();
 
     int fd_ = -1;
+    std::string* held_ = nullptr; // the held text written to, else null
+    bool heldOpen_ = false;
     LockedFile created_;
     std::int64_t sizeAtOpen_ = 0;
     std::string name_;

@@ -268,9 +268,19 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
                 append = true;
             }
         }
+        // The text goes to a working file, or is held until the save when the folder
+        // holds new texts (or already holds the topic's).
         std::string store;
+        std::string heldText;
+        std::string* held = append ? topics_.infoOf(name)->heldText() : nullptr;
         TTextFileWriter writer;
-        if (append) {
+        if (held) {
+            writer.open(*held);
+            if (!held->empty() && held->back() != '\n')
+                writer.writeLine("\r\n");
+        } else if (!append && folder_.holdsNewTexts()) {
+            writer.open(heldText);
+        } else if (append) {
             store = topics_.infoOf(name)->textStoreName();
             if (!writer.open(store, true)) {
                 errorBox(loadText(textCannotCreateTemporary), store.c_str());
@@ -297,7 +307,7 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
                 if (append)
                     writer.truncateToOpeningSize();
                 writer.close();
-                if (!append)
+                if (!append && !store.empty())
                     ::unlink(store.c_str());
                 return Section::stop;
             }
@@ -308,11 +318,10 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
                 errorBox(loadText(textCannotOpen), loadText(textText), shown_.c_str());
             else
                 errorBox(loadText(textCannotWrite), loadText(textTemporary), store.c_str());
-            if (append) {
+            if (append)
                 writer.truncateToOpeningSize();
-            } else {
+            else if (!store.empty())
                 ::unlink(store.c_str());
-            }
             return Section::stop;
         }
         if (append) {
@@ -320,9 +329,12 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
         } else {
             PvAssociation* entry = topics_.addTopicEntry(name, store);
             if (!entry) {
-                ::unlink(store.c_str());
+                if (!store.empty())
+                    ::unlink(store.c_str());
                 return Section::stop;
             }
+            if (store.empty())
+                entry->value.holdText(std::move(heldText));
             entry->value.record.wordWrap = 1;
             entry->value.record.autoIndent = 1;
             folder_.setModified();
@@ -346,7 +358,8 @@ void TTopicImporter::FileRun::removeNewTopic(const std::string& name, const std:
     if (index >= 0)
         topics_.removeFromList(index);
     topics_.removeTopic(name);
-    ::unlink(store.c_str());
+    if (!store.empty())
+        ::unlink(store.c_str());
 }
 
 TTopicImporter::FileRun::Copied

@@ -10,7 +10,8 @@
 // lines (the line after each is the topic's name), or a whole file as one topic named
 // "Copy of" the file's name. A topic holds at most 20,000 characters of a file; the rest
 // continues in topics named " (Part 002.00)", " (Part 003.00)" ... after the name. Each
-// topic is written completely to its working file before it joins the folder, so a
+// topic is written completely to its working file (or into memory, when the folder holds
+// new texts: TFolderDocument::holdNewTexts) before it joins the folder, so a
 // failure or a cancel leaves only whole topics behind.
 namespace tarn {
 

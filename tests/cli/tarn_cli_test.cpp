@@ -797,6 +797,7 @@ TEST_F(TarnCliTest, StartsWithoutLoadingQt) {
     ::pclose(libraries);
     ASSERT_NE(listed.find("libc.so"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libicu"), std::string::npos) << listed;
 }
 
 TEST_F(TarnCliTest, UsageAndErrors) {

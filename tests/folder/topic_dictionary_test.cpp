@@ -104,6 +104,13 @@ TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
         EXPECT_EQ(topics.findKey("Topic " + std::to_string(i)), nullptr) << i;
     for (int i = 1; i < 3000; i += 5)
         EXPECT_EQ(topics.findKey("topic " + std::to_string(i)), nullptr) << i;
+    // Emptied, the dictionary takes the same names again.
+    topics.clear();
+    EXPECT_EQ(topics.count(), 0u);
+    for (const auto& [key, name] : expected)
+        ASSERT_TRUE(topics.addTopic(name)) << name;
+    EXPECT_EQ(topics.count(), expected.size());
+    EXPECT_NE(topics.findKey(expected.begin()->first), nullptr);
 }
 
 TEST(TopicDictionary, NewTopicsGetTheDefaultRecord) {

@@ -1,6 +1,8 @@
 // Importing text files as topics and exporting topics to a text file, on folder documents
 // without a window: the delimited and whole-file imports with their questions and limits,
 // the encodings, a cancel between topics, the export with its options and the round trip.
+// Each runs twice: with the new texts in working files, as the folder window keeps them,
+// and held in memory until the save, as tarn keeps them.
 #include "core/busy_state.h"
 #include "folderwin/logic/topic_export.h"
 #include "folderwin/logic/topic_import.h"
@@ -11,12 +13,13 @@
 namespace tarn::test {
 namespace {
 
-class TopicImportTest : public FolderDocTest {
+class TopicImportTest : public FolderDocTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         FolderDocTest::SetUp();
         folder.openFolderDocument();
         folder.topics().setUserOrder(true);
+        folder.holdNewTexts(GetParam());
     }
 
     std::string file(const std::string& name, const std::string& bytes) {
@@ -56,7 +59,7 @@ protected:
     TFolderDocument folder;
 };
 
-TEST_F(TopicImportTest, DelimitedFileWithoutItsDelimiterImportsNothing) {
+TEST_P(TopicImportTest, DelimitedFileWithoutItsDelimiterImportsNothing) {
     expectError("does not contain any topic");
     EXPECT_FALSE(importDelimited(file("none.txt", "just\r\ntext\r\n")));
     expectError("does not contain any topic");
@@ -66,7 +69,7 @@ TEST_F(TopicImportTest, DelimitedFileWithoutItsDelimiterImportsNothing) {
     EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
 }
 
-TEST_F(TopicImportTest, DuplicateSectionsBecomePartsOrAreAppended) {
+TEST_P(TopicImportTest, DuplicateSectionsBecomePartsOrAreAppended) {
     const std::string path = file("dups.txt", "preamble\r\n/**TOPIC**/\r\n  Plan \r\none\r\n"
                                               "/**TOPIC**/\r\nplan\r\ntwo\r\n/**TOPIC**/\r\n"
                                               "Empty\r\n/**TOPIC**/\r\n\r\nnameless\r\n");
@@ -91,7 +94,7 @@ TEST_F(TopicImportTest, DuplicateSectionsBecomePartsOrAreAppended) {
     EXPECT_EQ(textOf("Loose"), "no break\r\nmore\r\n");
 }
 
-TEST_F(TopicImportTest, LongSectionsContinueInNumberedParts) {
+TEST_P(TopicImportTest, LongSectionsContinueInNumberedParts) {
     // 50,000 characters in lines of 100 (98 and CR LF).
     std::string section;
     for (int i = 0; i < 500; ++i)
@@ -107,14 +110,14 @@ TEST_F(TopicImportTest, LongSectionsContinueInNumberedParts) {
     EXPECT_EQ(textOf("Copy of line.txt (Part 002.00)").size(), 10002u);
 }
 
-TEST_F(TopicImportTest, JoinLinesMakesParagraphs) {
+TEST_P(TopicImportTest, JoinLinesMakesParagraphs) {
     ASSERT_TRUE(importDelimited(file("join.txt", "/**TOPIC**/\r\nNotes\r\none  \r\ntwo\r\n\r\n"
                                                  "- item\r\n  indented\r\nmore\r\n-word\r\n"),
                                 delimited(false, true)));
     EXPECT_EQ(textOf("Notes"), "one two\r\n\r\n- item\r\n  indented more -word\r\n");
 }
 
-TEST_F(TopicImportTest, BinaryFilesAreRefusedOrQuestioned) {
+TEST_P(TopicImportTest, BinaryFilesAreRefusedOrQuestioned) {
     const std::string binary = file("data.bin", std::string("/**TOPIC**/\r\nX\r\n\0\1\2", 19));
     expectError("does not look like a text file");
     EXPECT_FALSE(importDelimited(binary));
@@ -127,7 +130,7 @@ TEST_F(TopicImportTest, BinaryFilesAreRefusedOrQuestioned) {
     EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
 }
 
-TEST_F(TopicImportTest, WholeFilesAndAnExistingTopic) {
+TEST_P(TopicImportTest, WholeFilesAndAnExistingTopic) {
     const std::string a = file("a.txt", "alpha\r\n");
     const std::string b = file("b.txt", "beta");
     ASSERT_TRUE(importWhole({a, b}));
@@ -143,7 +146,7 @@ TEST_F(TopicImportTest, WholeFilesAndAnExistingTopic) {
     EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
 }
 
-TEST_F(TopicImportTest, Utf8TextsAreConvertedAndUnfitCharactersAsked) {
+TEST_P(TopicImportTest, Utf8TextsAreConvertedAndUnfitCharactersAsked) {
     ASSERT_TRUE(importDelimited(
         file("utf8.txt", "\xEF\xBB\xBF/**TOPIC**/\r\nCaf\xC3\xA9\r\n\xE2\x82\xAC 5\r\n")));
     EXPECT_EQ(textOf("Caf\xE9"), "\x80 5\r\n");
@@ -171,7 +174,7 @@ public:
     }
 };
 
-TEST_F(TopicImportTest, ACancelKeepsTheWholeTopicsImported) {
+TEST_P(TopicImportTest, ACancelKeepsTheWholeTopicsImported) {
     std::string bytes;
     for (int i = 0; i < 10; ++i)
         bytes += "/**TOPIC**/\r\nT" + std::to_string(i) + "\r\ntext\r\n";
@@ -182,7 +185,7 @@ TEST_F(TopicImportTest, ACancelKeepsTheWholeTopicsImported) {
     EXPECT_EQ(textOf("T1"), "text\r\n");
 }
 
-TEST_F(TopicImportTest, ExportWritesHeadingsAndBreaksLines) {
+TEST_P(TopicImportTest, ExportWritesHeadingsAndBreaksLines) {
     ASSERT_TRUE(folder.addTopicWithText("One", "alpha beta gamma\r\n"));
     ASSERT_TRUE(folder.addTopicWithText("Two", "last line"));
     std::vector<const VTopic*> topics(folder.topics().list().begin(), folder.topics().list().end());
@@ -200,7 +203,7 @@ TEST_F(TopicImportTest, ExportWritesHeadingsAndBreaksLines) {
     EXPECT_EQ(fileBytes(out), "last line\r\n");
 }
 
-TEST_F(TopicImportTest, ExportOverAnExistingFileKeepsItAsBak) {
+TEST_P(TopicImportTest, ExportOverAnExistingFileKeepsItAsBak) {
     const std::string out = file("old.txt", "previous\r\n");
     expectQuestion("exists!", answerNo);
     EXPECT_FALSE(prepareExportFile(out));
@@ -212,7 +215,7 @@ TEST_F(TopicImportTest, ExportOverAnExistingFileKeepsItAsBak) {
     EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
 }
 
-TEST_F(TopicImportTest, ADelimitedFileExportsBackToTheSameText) {
+TEST_P(TopicImportTest, ADelimitedFileExportsBackToTheSameText) {
     std::string bytes;
     for (int i = 0; i < 50; ++i)
         bytes += "/**TOPIC**/\r\nTopic " + std::to_string(i) + "\r\nline\t" + std::to_string(i) +
@@ -223,6 +226,35 @@ TEST_F(TopicImportTest, ADelimitedFileExportsBackToTheSameText) {
     ASSERT_TRUE(writeExport(folder, topics, out, TExportOptions()));
     EXPECT_EQ(fileBytes(out), bytes);
 }
+
+TEST_P(TopicImportTest, TheSaveWritesEveryNewTextIntoTheFolder) {
+    ASSERT_TRUE(
+        importDelimited(file("first.txt", "/**TOPIC**/\r\nA\r\none\r\n/**TOPIC**/\r\nB\r\ntwo")));
+    ASSERT_TRUE(folder.addTopicWithText("C", "three\r\n"));
+    ASSERT_TRUE(importDelimited(file("more.txt", "/**TOPIC**/\r\nb\r\nmore\r\n"), delimited(true)));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"A", "one\r\n"}, {"B", "two\r\nmore\r\n"}, {"C", "three\r\n"}};
+    EXPECT_EQ(contentsOf(folder), expected);
+    // Held texts need no working file at all.
+    EXPECT_EQ(folder.workingDirectory().exists(), !GetParam());
+    const std::string saved = pathOf("saved.trn");
+    ASSERT_TRUE(folder.saveFolderAsName(saved));
+    // The folder holds its file locked: a copy of it is read.
+    EXPECT_EQ(contentsOf(file("copy.trn", fileBytes(saved))), expected);
+    // The folder now reads the texts from its new file.
+    EXPECT_EQ(contentsOf(folder), expected);
+    for (const VTopic* key : folder.topics().list())
+        EXPECT_EQ(key->info->heldText(), nullptr) << key->name();
+    // A held text that an edit replaces goes to a working file like any other.
+    ASSERT_TRUE(folder.replaceTopicText("A", "new\r\n"));
+    EXPECT_EQ(textOf("A"), "new\r\n");
+    EXPECT_FALSE(folder.topics().infoOf("A")->textInFolderFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(NewTexts, TopicImportTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "HeldUntilSaved" : "InWorkingFiles";
+                         });
 
 } // namespace
 } // namespace tarn::test
