@@ -4,6 +4,8 @@
 #include "platform/posix_io.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -14,8 +16,27 @@ namespace {
 constexpr std::size_t scanBlock = 1 << 20;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+// Most files are ASCII throughout: 32 bytes are looked at together.
 bool ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 32; p += 32, n -= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & high)
+            return false;
+    }
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (w & high)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p & 0x80)
+            return false;
+    return true;
 }
 
 // Bytes at the end that begin a UTF-8 character the block does not complete.
@@ -83,11 +104,11 @@ bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
     return readable;
 }
 
-void importedLine(std::string_view line, bool utf8, std::string& out) {
+std::string_view importedLine(std::string_view line, bool utf8, std::string& converted) {
     if (!utf8 || ascii(line))
-        out.assign(line);
-    else
-        out = utf8ToAnsi(line);
+        return line;
+    converted = utf8ToAnsi(line);
+    return converted;
 }
 
 } // namespace tarn

@@ -17,8 +17,8 @@ struct TImportEncoding {
 // Reads the file once; false when it cannot be read (the encoding then stays Windows-1252).
 bool scanImportEncoding(const std::string& path, TImportEncoding& encoding);
 
-// One line of the file as Windows-1252 into out (replaced): converted from UTF-8, or
-// the bytes as they are.
-void importedLine(std::string_view line, bool utf8, std::string& out);
+// One line of the file as Windows-1252: the bytes as they are (the line itself), or
+// converted from UTF-8 into converted (replaced), which then holds the line.
+std::string_view importedLine(std::string_view line, bool utf8, std::string& converted);
 
 } // namespace tarn

@@ -123,6 +123,19 @@ std::size_t TTextFileReader::readLine(char* buffer, std::size_t size) {
     return n;
 }
 
+std::string_view TTextFileReader::readLineView(char* buffer, std::size_t size) {
+    if (size >= 2 && current_ < length_) {
+        const char* from = buffer_.get() + current_;
+        const std::size_t room = std::min(size - 1, length_ - current_);
+        if (const void* lf = std::memchr(from, '\n', room)) {
+            const std::size_t take = std::size_t(static_cast<const char*>(lf) - from) + 1;
+            current_ += take;
+            return {from, take};
+        }
+    }
+    return {buffer, readLine(buffer, size)};
+}
+
 bool TTextFileReader::seek(std::int64_t position) {
     if (position < 0 || position > textEnd_)
         return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Reads a text file line by line through a block buffer of 20,000 bytes. In the first
 // block a Ctrl+Z (byte 26) ends the text; standing before the file's last two bytes it
@@ -29,6 +30,10 @@ public:
     // size - 1 bytes: a longer line comes in several calls. 0 at the end of the text.
     // With utf8 set a piece never ends inside a UTF-8 character.
     std::size_t readLine(char* buffer, std::size_t size);
+    // The same piece as readLine gives, seen where it lies in the block already read
+    // when it ends there with its line break (nothing is copied), else read into buffer.
+    // The view is good until the next read or seek.
+    std::string_view readLineView(char* buffer, std::size_t size);
     // The file position of the next line, and a return to such a position.
     std::int64_t position() const { return bufferStart_ + std::int64_t(current_); }
     bool seek(std::int64_t position);

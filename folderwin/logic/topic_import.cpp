@@ -120,8 +120,10 @@ private:
     // The next line of the file as Windows-1252 into line_; false at the end.
     bool nextLine();
     bool isDelimiter() const {
-        return mode_ == ImportMode::delimited && !options_.delimiterLine.empty() &&
-               line_.starts_with(options_.delimiterLine);
+        // The first byte settles it for most lines, without a call to compare them.
+        const std::string& delimiter = options_.delimiterLine;
+        return mode_ == ImportMode::delimited && !delimiter.empty() && !line_.empty() &&
+               line_[0] == delimiter[0] && line_.starts_with(delimiter);
     }
     bool openFile();
     bool findFirstDelimiter();
@@ -142,18 +144,23 @@ private:
     ImportMode mode_;
     const TImportOptions& options_;
     TTextFileReader reader_;
+    // One writer for every topic of the file, so that its buffer is made only once.
+    TTextFileWriter writer_;
     std::unique_ptr<char[]> buffer_;
-    std::string line_;
+    // The line last read: in the reader's block or buffer_, or in converted_ when it
+    // came from UTF-8. Good until the next read or seek.
+    std::string_view line_;
+    std::string converted_;
     std::string paragraph_;
     bool utf8_ = false;
     bool notTextAsked_ = false;
 };
 
 bool TTopicImporter::FileRun::nextLine() {
-    const std::size_t n = reader_.readLine(buffer_.get(), lineBufferSize);
-    if (n == 0)
+    const std::string_view piece = reader_.readLineView(buffer_.get(), lineBufferSize);
+    if (piece.empty())
         return false;
-    importedLine(std::string_view(buffer_.get(), n), utf8_, line_);
+    line_ = importedLine(piece, utf8_, converted_);
     return true;
 }
 
@@ -208,7 +215,7 @@ bool TTopicImporter::FileRun::run() {
         return false;
     // Each delimiter line is followed by the name of the next topic.
     while (nextLine())
-        if (importSection(line_) == Section::stop)
+        if (importSection(std::string(line_)) == Section::stop)
             return false;
     if (reader_.failed()) {
         errorBox(loadText(textCannotOpen), loadText(textText), shown_.c_str());
@@ -273,7 +280,7 @@ TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::str
         std::string store;
         std::string heldText;
         std::string* held = append ? topics_.infoOf(name)->heldText() : nullptr;
-        TTextFileWriter writer;
+        TTextFileWriter& writer = writer_;
         if (held) {
             writer.open(*held);
             if (!held->empty() && held->back() != '\n')

@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarn {
@@ -50,6 +52,44 @@ TEST(TextFileReader, LinesRunAcrossBlockBorders) {
     ASSERT_EQ(reader.readLine(buffer.data(), buffer.size()), across.size());
     EXPECT_EQ(reader.position(), secondLine + std::int64_t(across.size()));
     EXPECT_TRUE(reader.looksLikeText());
+}
+
+TEST(TextFileReader, LinesSeenInPlaceAreTheLinesReadIntoABuffer) {
+    // Short lines, one across the first block's end, one longer than the buffer (in
+    // UTF-8 pieces), and a last line without a line break.
+    std::string bytes;
+    for (int i = 0; bytes.size() < TTextFileReader::blockSize - 3; ++i)
+        bytes += "line " + std::to_string(i) + "\r\n";
+    bytes += "across the border\r\n";
+    for (int i = 0; i < 40; ++i)
+        bytes += "\xC3\xA9";
+    bytes += "\nshort\n\nend";
+    const std::string path = writeScratch("inplace.txt", bytes);
+    for (const bool utf8 : {false, true}) {
+        TTextFileReader copying, viewing;
+        ASSERT_TRUE(copying.open(path));
+        ASSERT_TRUE(viewing.open(path));
+        copying.setUtf8(utf8);
+        viewing.setUtf8(utf8);
+        std::vector<char> a(25), b(25);
+        std::string joined;
+        for (int piece = 0;; ++piece) {
+            const std::size_t n = copying.readLine(a.data(), a.size());
+            const std::string_view seen = viewing.readLineView(b.data(), b.size());
+            ASSERT_EQ(seen, std::string_view(a.data(), n)) << "piece " << piece << " utf8 " << utf8;
+            ASSERT_EQ(viewing.position(), copying.position()) << "piece " << piece;
+            if (n == 0)
+                break;
+            joined.append(seen);
+            // Going back to a line read in place gives it again.
+            if (piece == 3) {
+                const std::int64_t at = viewing.position() - std::int64_t(seen.size());
+                ASSERT_TRUE(viewing.seek(at));
+                EXPECT_EQ(viewing.readLineView(b.data(), b.size()), std::string_view(a.data(), n));
+            }
+        }
+        EXPECT_EQ(joined, bytes);
+    }
 }
 
 TEST(TextFileReader, CtrlZAndZeroBytes) {
