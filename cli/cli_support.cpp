@@ -54,14 +54,18 @@ std::string folderPath(const std::string& argument) {
     return path;
 }
 
+bool heldByAnotherProcess(const std::string& argument) {
+    LockedFile probe;
+    return probe.open(folderPath(argument), FileAccess::readOnly) ==
+           FileOpenResult::sharingViolation;
+}
+
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {
     auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
     // A folder that another process holds open (the program's folder window, or a tarn
     // that is writing it) is read as last saved; writers are still refused.
     if (access == FileAccess::readOnly) {
-        LockedFile probe;
-        if (probe.open(folder->fileName(), FileAccess::readOnly) ==
-            FileOpenResult::sharingViolation) {
+        if (heldByAnotherProcess(argument)) {
             complain("'" + folder->fileName() +
                      "' is open in another program; reading it as last saved");
             access = FileAccess::readSnapshot;

@@ -67,6 +67,9 @@ bool pathExists(const std::string& path);
 // The full path for a folder named on the command line; a name without an extension
 // that does not exist stands for the name with "trn".
 std::string folderPath(const std::string& argument);
+// True when another process holds the folder open (the program's folder window, a tarn
+// that writes it): it can then only be read as last saved.
+bool heldByAnotherProcess(const std::string& argument);
 // Opens and reads an existing folder (the program's exclusive lock for readWrite, a
 // shared one for readOnly; message 27 when another process holds it). Null after the
 // message on failure.

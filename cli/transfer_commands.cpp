@@ -122,7 +122,10 @@ int runExport(const Arguments& args) {
     options.noTopicName = args.noNames ? 1 : 0;
     options.blankAround = args.blankLines ? 1 : 0;
     options.dashLine = args.dashes ? 1 : 0;
-    auto folder = openFolder(args.operands[0], FileAccess::readWrite);
+    // A folder another process holds is exported as last saved, and keeps its own record
+    // of the export file: only its holder may write it.
+    const bool held = heldByAnotherProcess(args.operands[0]);
+    auto folder = openFolder(args.operands[0], held ? FileAccess::readOnly : FileAccess::readWrite);
     if (!folder)
         return exitFailure;
     std::vector<const VTopic*> topics;
@@ -157,6 +160,8 @@ int runExport(const Arguments& args) {
         return exitFailure;
     if (!writeExport(*folder, topics, out, options))
         return exitFailure;
+    if (held)
+        return exitSuccess;
     // The folder remembers its export file, as the program's folder does.
     return folder->saveFolder(folder->fileName(), false) ? exitSuccess : exitFailure;
 }
