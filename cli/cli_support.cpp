@@ -97,6 +97,22 @@ bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use) 
     return !empty;
 }
 
+bool namedTopicIndexes(TFolderDocument& folder, const Arguments& args, std::size_t first,
+                       std::vector<int>& indexes) {
+    for (std::size_t i = first; i < args.operands.size(); ++i) {
+        std::string name;
+        if (!topicNameArgument(args.operands[i], name, NameUse::lookUp))
+            return false;
+        const int index = folder.topics().listIndexOf(name);
+        if (index < 0) {
+            complainNoTopic(args.operands[i], folder);
+            return false;
+        }
+        indexes.push_back(index);
+    }
+    return true;
+}
+
 std::string argumentForMessage(const std::string& utf8) {
     return escapeControlCharacters(utf8);
 }

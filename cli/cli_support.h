@@ -86,6 +86,10 @@ enum class NameUse {
 bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use);
 // A name from the command line (UTF-8) as messages show it.
 std::string argumentForMessage(const std::string& utf8);
+// The list indexes of the topics named by the operands from `first` on, in the order
+// given; false, after the message, when one is no name or no topic of the folder.
+bool namedTopicIndexes(TFolderDocument& folder, const Arguments& args, std::size_t first,
+                       std::vector<int>& indexes);
 // The folder has no topic of the name given on the command line.
 void complainNoTopic(const std::string& utf8, const TFolderDocument& folder);
 

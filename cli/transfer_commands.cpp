@@ -135,17 +135,8 @@ int runExport(const Arguments& args) {
     } else {
         // The named topics, in the folder's list order as the program exports them.
         std::vector<int> indexes;
-        for (std::size_t i = 2; i < args.operands.size(); ++i) {
-            std::string name;
-            if (!topicNameArgument(args.operands[i], name, NameUse::lookUp))
-                return exitFailure;
-            const int index = folder->topics().listIndexOf(name);
-            if (index < 0) {
-                complainNoTopic(args.operands[i], *folder);
-                return exitFailure;
-            }
-            indexes.push_back(index);
-        }
+        if (!namedTopicIndexes(*folder, args, 2, indexes))
+            return exitFailure;
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         for (int index : indexes)
