@@ -54,14 +54,18 @@ std::string folderPath(const std::string& argument) {
     return path;
 }
 
+bool heldByAnotherProcess(const std::string& argument) {
+    LockedFile probe;
+    return probe.open(folderPath(argument), FileAccess::readOnly) ==
+           FileOpenResult::sharingViolation;
+}
+
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {
     auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
     // A folder that another process holds open (the program's folder window, or a tarn
     // that is writing it) is read as last saved; writers are still refused.
     if (access == FileAccess::readOnly) {
-        LockedFile probe;
-        if (probe.open(folder->fileName(), FileAccess::readOnly) ==
-            FileOpenResult::sharingViolation) {
+        if (heldByAnotherProcess(argument)) {
             complain("'" + folder->fileName() +
                      "' is open in another program; reading it as last saved");
             access = FileAccess::readSnapshot;
@@ -91,6 +95,22 @@ bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use) 
     if (empty)
         complain("a topic name cannot be empty");
     return !empty;
+}
+
+bool namedTopicIndexes(TFolderDocument& folder, const Arguments& args, std::size_t first,
+                       std::vector<int>& indexes) {
+    for (std::size_t i = first; i < args.operands.size(); ++i) {
+        std::string name;
+        if (!topicNameArgument(args.operands[i], name, NameUse::lookUp))
+            return false;
+        const int index = folder.topics().listIndexOf(name);
+        if (index < 0) {
+            complainNoTopic(args.operands[i], folder);
+            return false;
+        }
+        indexes.push_back(index);
+    }
+    return true;
 }
 
 std::string argumentForMessage(const std::string& utf8) {

@@ -67,6 +67,9 @@ bool pathExists(const std::string& path);
 // The full path for a folder named on the command line; a name without an extension
 // that does not exist stands for the name with "trn".
 std::string folderPath(const std::string& argument);
+// True when another process holds the folder open (the program's folder window, a tarn
+// that writes it): it can then only be read as last saved.
+bool heldByAnotherProcess(const std::string& argument);
 // Opens and reads an existing folder (the program's exclusive lock for readWrite, a
 // shared one for readOnly; message 27 when another process holds it). Null after the
 // message on failure.
@@ -83,6 +86,10 @@ enum class NameUse {
 bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use);
 // A name from the command line (UTF-8) as messages show it.
 std::string argumentForMessage(const std::string& utf8);
+// The list indexes of the topics named by the operands from `first` on, in the order
+// given; false, after the message, when one is no name or no topic of the folder.
+bool namedTopicIndexes(TFolderDocument& folder, const Arguments& args, std::size_t first,
+                       std::vector<int>& indexes);
 // The folder has no topic of the name given on the command line.
 void complainNoTopic(const std::string& utf8, const TFolderDocument& folder);
 

@@ -73,17 +73,8 @@ int runPrint(const Arguments& args) {
     if (!folder)
         return exitFailure;
     std::vector<int> indices;
-    for (std::size_t i = 1; i < args.operands.size(); ++i) {
-        std::string name;
-        if (!topicNameArgument(args.operands[i], name, NameUse::lookUp))
-            return exitFailure;
-        const int index = folder->topics().listIndexOf(name);
-        if (index < 0) {
-            complainNoTopic(args.operands[i], *folder);
-            return exitFailure;
-        }
-        indices.push_back(index);
-    }
+    if (!namedTopicIndexes(*folder, args, 1, indices))
+        return exitFailure;
 
     // Fonts and the PDF writer need a Gui application; the offscreen platform needs no
     // display.

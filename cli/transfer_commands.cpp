@@ -122,7 +122,10 @@ int runExport(const Arguments& args) {
     options.noTopicName = args.noNames ? 1 : 0;
     options.blankAround = args.blankLines ? 1 : 0;
     options.dashLine = args.dashes ? 1 : 0;
-    auto folder = openFolder(args.operands[0], FileAccess::readWrite);
+    // A folder another process holds is exported as last saved, and keeps its own record
+    // of the export file: only its holder may write it.
+    const bool held = heldByAnotherProcess(args.operands[0]);
+    auto folder = openFolder(args.operands[0], held ? FileAccess::readOnly : FileAccess::readWrite);
     if (!folder)
         return exitFailure;
     std::vector<const VTopic*> topics;
@@ -132,17 +135,8 @@ int runExport(const Arguments& args) {
     } else {
         // The named topics, in the folder's list order as the program exports them.
         std::vector<int> indexes;
-        for (std::size_t i = 2; i < args.operands.size(); ++i) {
-            std::string name;
-            if (!topicNameArgument(args.operands[i], name, NameUse::lookUp))
-                return exitFailure;
-            const int index = folder->topics().listIndexOf(name);
-            if (index < 0) {
-                complainNoTopic(args.operands[i], *folder);
-                return exitFailure;
-            }
-            indexes.push_back(index);
-        }
+        if (!namedTopicIndexes(*folder, args, 2, indexes))
+            return exitFailure;
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         for (int index : indexes)
@@ -157,6 +151,8 @@ int runExport(const Arguments& args) {
         return exitFailure;
     if (!writeExport(*folder, topics, out, options))
         return exitFailure;
+    if (held)
+        return exitSuccess;
     // The folder remembers its export file, as the program's folder does.
     return folder->saveFolder(folder->fileName(), false) ? exitSuccess : exitFailure;
 }

@@ -191,7 +191,8 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsReadAsSavedAndNotWritten) {
     // Readers read it as last saved, and say so.
     for (std::vector<std::string> args :
          {std::vector<std::string>{"ls", folder}, {"cat", folder, "One"}, {"info", folder},
-          {"check", folder}, {"links", folder}, {"grep", folder, "1"}}) {
+          {"check", folder}, {"links", folder}, {"grep", folder, "1"},
+          {"export", folder, pathOf("held.txt")}}) {
         ToolRun run = tarn(args);
         EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
         EXPECT_NE(run.err.find("is open in another program; reading it as last saved"),
@@ -199,6 +200,9 @@ TEST_F(TarnCliTest, FolderHeldByAnotherProcessIsReadAsSavedAndNotWritten) {
             << args[0] << ": " << run.err;
     }
     EXPECT_EQ(tarn({"cat", folder, "One"}).out, "1\r\n");
+    // The export was written; the held folder itself was not touched.
+    EXPECT_NE(fileBytes(pathOf("held.txt")).find("One"), std::string::npos);
+    EXPECT_EQ(fileBytes(folder), before);
     // A save by the holder replaces the file whole: a reader sees the new state.
     writeFile(pathOf("new.trn"), buildFolderFile(FolderFileDescription().addTopic("Two", "2\r\n")));
     ASSERT_EQ(::rename(pathOf("new.trn").c_str(), folder.c_str()), 0);
