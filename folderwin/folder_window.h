@@ -151,6 +151,11 @@ public:
     // Jumps to This Topic: the statements of this and the other open folders that lead
     // to the selected topic; the one chosen opens with its statement selected.
     void jumpsToTopicCommand();
+    // Adds a topic whose text is in the working file store to the folder and its list,
+    // its record set up by setUpRecord; its list index, or -1 with the store deleted
+    // (message 5 shown when the list could not take it).
+    int addStoredTopic(const std::string& name, const std::string& store,
+                       const std::function<void(TTopicRecord&)>& setUpRecord);
     // Before a rename: asks whether the jumps to oldName change with it and changes them
     // (open editors as one undoable edit each), and names the jumps of other open
     // folders that stay. False when the rename is not to go on (Cancel, or nothing could

@@ -185,22 +185,10 @@ TFolderWindow::CopyOutcome TFolderWindow::copyDroppedTopic(TFolderWindow& source
         const std::string store = writeNewWorkingFile(*document_, text);
         if (store.empty())
             return CopyOutcome::failed;
-        PvAssociation* entry = topics.addTopicEntry(name, store);
-        if (!entry) {
-            ::unlink(store.c_str());
+        const int index = addStoredTopic(name, store, carryRecord);
+        if (index < 0)
             return CopyOutcome::failed;
-        }
-        carryRecord(entry->value.record);
-        document_->setModified();
-        const int index = list_->AddTopic(name, true);
-        if (index < 0) {
-            topics.removeTopic(name);
-            ::unlink(store.c_str());
-            errorBox("%s", loadText(textMemoryShortage));
-            return CopyOutcome::failed;
-        }
         list_->selectOnlyItem(index);
-        document_->updateRecoveryRecord();
         return CopyOutcome::copied;
     }
     // The name exists here: the user decides, without the busy cursor.
@@ -285,24 +273,36 @@ TFolderWindow::LinkOutcome TFolderWindow::makeLinkTopic(const std::string& file,
     const std::string store = writeNewWorkingFile(*document_, text);
     if (store.empty())
         return LinkOutcome::failed;
+    const TFolderHeader& header = document_->header();
+    const int index = addStoredTopic(name, store, [&header](TTopicRecord& record) {
+        record.wordWrap = header.newTopicWordWrap;
+        record.autoIndent = header.newTopicAutoIndent;
+    });
+    if (index < 0)
+        return LinkOutcome::failed;
+    list_->selectOnlyAndShow(index);
+    return LinkOutcome::made;
+}
+
+int TFolderWindow::addStoredTopic(const std::string& name, const std::string& store,
+                                  const std::function<void(TTopicRecord&)>& setUpRecord) {
+    TTopicDictionary& topics = document_->topics();
     PvAssociation* entry = topics.addTopicEntry(name, store);
     if (!entry) {
         ::unlink(store.c_str());
-        return LinkOutcome::failed;
+        return -1;
     }
-    entry->value.record.wordWrap = document_->header().newTopicWordWrap;
-    entry->value.record.autoIndent = document_->header().newTopicAutoIndent;
+    setUpRecord(entry->value.record);
     document_->setModified();
     const int index = list_->AddTopic(name, true);
     if (index < 0) {
         topics.removeTopic(name);
         ::unlink(store.c_str());
         errorBox("%s", loadText(textMemoryShortage));
-        return LinkOutcome::failed;
+        return -1;
     }
-    list_->selectOnlyAndShow(index);
     document_->updateRecoveryRecord();
-    return LinkOutcome::made;
+    return index;
 }
 
 // ---- Files dropped from a file manager ----
