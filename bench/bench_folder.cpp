@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarn::bench {
 namespace {
@@ -126,6 +127,31 @@ int runProcess(const std::vector<std::string>& argv, const std::string& outputPa
 std::size_t allocatedBytes() {
     struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+void pageInAsRead(const std::string& path) {
+    ::sync();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    static char buffer[1 << 16];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+}
+
+void copyFlushed(const std::string& from, const std::string& to) {
+    static std::vector<char> buffer(1 << 20);
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ssize_t got;
+    while ((got = ::read(in, buffer.data(), buffer.size())) > 0)
+        if (::write(out, buffer.data(), std::size_t(got)) != got)
+            std::abort();
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
 }
 
 } // namespace tarn::bench

@@ -32,6 +32,14 @@ void printFolderSize(const std::string& path);
 std::string writeBenchFolderIn(const std::string& directory,
                                std::string (*statementsFor)(int) = nullptr);
 
+// Drops the new file from the page cache and reads it in again, so that the cache holds
+// it as after any read from the disk (a file just written is held in small pieces that
+// make every reader of it several times slower).
+void pageInAsRead(const std::string& path);
+// Copies the file with 1 MiB reads and writes and flushes the copy to the disk: the
+// baseline of the benchmarks that save.
+void copyFlushed(const std::string& from, const std::string& to);
+
 // Bytes the allocator has handed out (heap and large mapped blocks).
 std::size_t allocatedBytes();
 

@@ -31,19 +31,6 @@ void readBytesOnce() {
     ::close(fd);
 }
 
-void copyFileOnce() {
-    static std::vector<char> buffer(1 << 20);
-    int in = ::open(folderPath.c_str(), O_RDONLY | O_CLOEXEC);
-    int out = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ssize_t got;
-    while ((got = ::read(in, buffer.data(), buffer.size())) > 0)
-        if (::write(out, buffer.data(), std::size_t(got)) != got)
-            std::abort();
-    ::fsync(out);
-    ::close(out);
-    ::close(in);
-}
-
 void BM_ReadFileBytes(benchmark::State& state) {
     for (auto _ : state)
         readBytesOnce();
@@ -66,7 +53,7 @@ void BM_OpenFolder(benchmark::State& state) {
 
 void BM_CopyFile(benchmark::State& state) {
     for (auto _ : state)
-        copyFileOnce();
+        tarn::bench::copyFlushed(folderPath, copyPath);
 }
 
 void BM_SaveFolder(benchmark::State& state) {

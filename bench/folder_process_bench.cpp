@@ -36,20 +36,6 @@ std::string statementsFor(int i) {
            "] and [~REF " + tarn::bench::topicName(i / 2) + "].\r\n";
 }
 
-// Drops the new file from the page cache and reads it in again, so that the cache holds
-// it as after any read from the disk (a file just written is held in small pieces).
-void pageInAsRead(const std::string& path) {
-    ::sync();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    static char buffer[1 << 16];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-}
-
 // Standard output goes to a scratch file: grep stops at the first match with /dev/null.
 void runEach(benchmark::State& state, const std::vector<std::string>& argv, int expected) {
     for (auto _ : state)
@@ -105,7 +91,7 @@ int main(int argc, char** argv) {
     copyPath = benchDirectory + "/COPY.TRN";
     textPath = benchDirectory + "/added.txt";
     tarn::test::writeFile(textPath, "The text of a topic added by tarn add.\n");
-    pageInAsRead(folderPath);
+    tarn::bench::pageInAsRead(folderPath);
     // tarn reads its settings from here, not from the user's own.
     ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
     if (const char* other = std::getenv("TARNBENCH_TARN"))

@@ -30,21 +30,6 @@ std::string statementsFor(int i) {
            "[~JUMPTO not followed]\r\n";
 }
 
-// Writes the new file back, drops it from the page cache and reads it in again, so that
-// the cache holds it as after any read from the disk (a file just written is held in
-// small pieces that make every reader of it several times slower).
-void pageInAsRead(const std::string& path) {
-    ::sync();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    static char buffer[1 << 16];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-}
-
 // grep's output goes to a scratch file: with /dev/null it stops at the first match.
 int runWithOutput(const std::vector<std::string>& argv) {
     return tarn::bench::runProcess(argv, benchDirectory + "/output");
@@ -70,7 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     folderPath = tarn::bench::writeBenchFolderIn(benchDirectory, statementsFor);
     tarn::test::writeFile(benchDirectory + "/readme.txt", "the file the jumps lead to\n");
-    pageInAsRead(folderPath);
+    tarn::bench::pageInAsRead(folderPath);
     // tarn reads its settings from here, not from the user's own.
     ::setenv("TARNFOLDERS_SETTINGS_DIR", benchDirectory.c_str(), 1);
 

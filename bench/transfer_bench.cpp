@@ -59,22 +59,9 @@ void writeDelimitedFile() {
                 double(text.size()) / (1024.0 * 1024.0));
 }
 
-void copyFileOnce() {
-    static std::vector<char> buffer(1 << 20);
-    int in = ::open(textPath.c_str(), O_RDONLY | O_CLOEXEC);
-    int out = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ssize_t got;
-    while ((got = ::read(in, buffer.data(), buffer.size())) > 0)
-        if (::write(out, buffer.data(), std::size_t(got)) != got)
-            std::abort();
-    ::fsync(out);
-    ::close(out);
-    ::close(in);
-}
-
 void BM_CopyTextFile(benchmark::State& state) {
     for (auto _ : state)
-        copyFileOnce();
+        tarn::bench::copyFlushed(textPath, copyPath);
 }
 
 // Samples the heap while the import runs.
