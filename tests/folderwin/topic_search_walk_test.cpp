@@ -70,8 +70,8 @@ protected:
     }
     void TearDown() override {
         uiHooks().pumpAllEvents = {};
+        uiHooks().showStatusText = {}; // a test's hook must not outlive what it captures
         endLongOperation();
-        uiHooks().showStatusText = {};
         FolderDocTest::TearDown();
     }
 
@@ -211,6 +211,7 @@ TEST_F(TopicSearchTest, SelectTopicsContainingTextSaysWhatItFound) {
     EXPECT_EQ(status.back(), "2 topics hold \"gamma\" and are selected.");
     EXPECT_EQ(selectedTopicsStatus(1, "x"), "1 topic holds \"x\" and is selected.");
     EXPECT_TRUE(dialogs.satisfied()) << dialogs.report();
+    uiHooks().showStatusText = {};
 }
 
 TEST_F(TopicSearchTest, FindFromTheFirstTopicSearchesItsTextButNotItsName) {
