@@ -277,13 +277,7 @@ std::string TOrganizerFrame::chooseFile(const char* resource, const std::string&
                                         const std::string& name, const std::string& filters,
                                         const std::string& extension, unsigned flags,
                                         const std::string& requiredExtension) {
-    DialogRequest request;
-    request.resource = resource;
-    request.title = title;
-    request.fields[filedialog::nameField] = name;
-    request.fields[filedialog::filterField] = filters;
-    request.fields[filedialog::defaultExtensionField] = extension;
-    request.fields[filedialog::flagsField] = std::to_string(flags);
+    DialogRequest request = filedialog::request(resource, title, name, filters, extension, flags);
     if (!requiredExtension.empty())
         request.fields[filedialog::requiredExtensionField] = requiredExtension;
     const TMdiChild* child = currentChild();

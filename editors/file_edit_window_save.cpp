@@ -38,13 +38,9 @@ std::string toStd(const QString& text) {
 
 // The name typed in the save dialog; nothing when the dialog was cancelled.
 std::optional<std::string> askSaveAsName(const std::string& documentPath) {
-    DialogRequest request;
-    request.resource = filedialog::saveResource;
-    request.title = loadText(textSaveAsTitle);
-    request.fields[filedialog::nameField] = "UNTITLED.TXT";
-    request.fields[filedialog::filterField] = "Text Files (*.TXT)\n*.TXT";
-    request.fields[filedialog::defaultExtensionField] = "txt";
-    request.fields[filedialog::flagsField] = std::to_string(
+    const DialogRequest request = filedialog::request(
+        filedialog::saveResource, loadText(textSaveAsTitle), "UNTITLED.TXT",
+        "Text Files (*.TXT)\n*.TXT", "txt",
         filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
     if (!dialogService())
         return std::nullopt;

@@ -145,15 +145,11 @@ bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
 bool TFolderDocument::saveFolderAs() {
     if (hooks_.handInEditorTexts && !hooks_.handInEditorTexts())
         return false;
-    DialogRequest request;
-    request.resource = filedialog::saveResource;
-    request.title = loadText(48);
-    request.fields[filedialog::nameField] = untitled_ ? "" : data_.fileName;
-    request.fields[filedialog::filterField] = "TarnFolder Files (*.TRN)\n*.TRN";
-    request.fields[filedialog::defaultExtensionField] = "trn";
-    request.fields[filedialog::flagsField] =
-        std::to_string(filedialog::hideReadOnly | filedialog::pathMustExist |
-                       filedialog::noReadOnlyReturn | filedialog::enableHook);
+    const DialogRequest request = filedialog::request(
+        filedialog::saveResource, loadText(48), untitled_ ? "" : data_.fileName,
+        "TarnFolder Files (*.TRN)\n*.TRN", "trn",
+        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn |
+            filedialog::enableHook);
     DialogResult result = runFileDialog(request, untitled_ ? std::string() : data_.fileName);
     if (result.endCode != 1)
         return false;

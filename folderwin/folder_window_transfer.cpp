@@ -41,13 +41,8 @@ struct FileChoice {
 FileChoice chooseFiles(const char* resource, const std::string& title, const std::string& name,
                        const std::string& extension, unsigned flags,
                        const std::string& documentPath) {
-    DialogRequest request;
-    request.resource = resource;
-    request.title = title;
-    request.fields[filedialog::nameField] = name;
-    request.fields[filedialog::filterField] = textFileFilter;
-    request.fields[filedialog::defaultExtensionField] = extension;
-    request.fields[filedialog::flagsField] = std::to_string(flags);
+    const DialogRequest request =
+        filedialog::request(resource, title, name, textFileFilter, extension, flags);
     FileChoice choice;
     const DialogResult result = runFileDialog(request, documentPath);
     auto found = result.fields.find(filedialog::nameField);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/dialog_service.h"
+
+#include <string>
+
 // The common file dialogs as dialog service requests: the resources and their fields
 // (texts in UTF-8), shared by every caller and every dialog service.
 namespace tarn::filedialog {
@@ -33,5 +37,20 @@ inline constexpr unsigned enableHook = 0x20;
 inline constexpr unsigned pathMustExist = 0x800;
 inline constexpr unsigned fileMustExist = 0x1000;
 inline constexpr unsigned noReadOnlyReturn = 0x8000;
+
+// The request every file dialog starts from: its proposed name, filters, default
+// extension and flags; callers add the other fields they need.
+inline DialogRequest request(const char* resource, const std::string& title,
+                             const std::string& name, const std::string& filters,
+                             const std::string& extension, unsigned flags) {
+    DialogRequest made;
+    made.resource = resource;
+    made.title = title;
+    made.fields[nameField] = name;
+    made.fields[filterField] = filters;
+    made.fields[defaultExtensionField] = extension;
+    made.fields[flagsField] = std::to_string(flags);
+    return made;
+}
 
 } // namespace tarn::filedialog

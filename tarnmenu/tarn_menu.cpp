@@ -293,15 +293,10 @@ void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* ed
 }
 
 void TTarnMenu::switchFile() {
-    DialogRequest request;
-    request.resource = filedialog::openResource;
-    request.title = switchDialogTitle;
-    request.fields[filedialog::nameField] = "TRM*.TRN";
-    request.fields[filedialog::filterField] = switchDialogFilter;
-    request.fields[filedialog::defaultExtensionField] = "trn";
-    request.fields[filedialog::directoryField] = settingsDirectory();
-    request.fields[filedialog::flagsField] = std::to_string(
+    DialogRequest request = filedialog::request(
+        filedialog::openResource, switchDialogTitle, "TRM*.TRN", switchDialogFilter, "trn",
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
+    request.fields[filedialog::directoryField] = settingsDirectory();
     request.fields[filedialog::requiredExtensionField] = ".TRN";
     DialogService* service = dialogService();
     if (!service)
