@@ -4,7 +4,9 @@
 //   tarn add (opening and saving it)     vs. dd copying it, flushed         <= 1.3
 //   tarn grep for a text in no topic     vs. grep -F -i -c over the file    <= 2.0
 //   tarn links                           vs. grep -c '\[~' over the file    <= 3.0
-// Take several repetitions (--benchmark_repetitions=9): the ratios use their medians.
+// Twelve repetitions of each run in random order, so that a machine that slows down or
+// speeds up during the run moves every figure alike; the ratios use their medians
+// (flags on the command line come after these defaults and override them).
 // TARNBENCH_TARN names another tarn to measure (a build to compare with).
 
 #include "bench/bench_folder.h"
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
     if (const char* other = std::getenv("TARNBENCH_TARN"))
         tarnBinary = other;
 
-    // Saving writes the folder anew, so it runs after the readers.
+    // A save between two runs writes the folder anew: a reader and its baseline then
+    // read the same new file, so their ratio stays fair.
     tarn::bench::registerTimed("dd_read", BM_ReadWithDd);
     tarn::bench::registerTimed("tarn_info", BM_TarnInfo);
     tarn::bench::registerTimed("grep_absent", BM_Grep);
@@ -106,8 +109,15 @@ int main(int argc, char** argv) {
     tarn::bench::registerTimed("tarn_links", BM_TarnLinks);
     tarn::bench::registerTimed("dd_copy_flushed", BM_CopyWithDd);
     tarn::bench::registerTimed("tarn_add", BM_TarnAdd);
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=12";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
     tarn::bench::RatioReporter reporter;
-    tarn::bench::runBenchmarks(&argc, argv, reporter);
+    tarn::bench::runBenchmarks(&count, args.data(), reporter);
 
     std::printf("\ntarn info / dd read:          %.2f (target <= 1.3)\n",
                 reporter.ratio("tarn_info", "dd_read"));

@@ -136,7 +136,7 @@ int runLinks(const Arguments& args) {
     };
     std::string_view text;
     for (int i = 0; i < folder->topics().listCount(); ++i) {
-        const std::string& name = folder->topics().list()[std::size_t(i)]->name();
+        const std::string_view name = folder->topics().list()[std::size_t(i)]->name();
         const TFileSpec& info = *folder->topics().infoAt(i);
         LinkTopicKind linkKind = linkTopicKind(name);
         const int holds = texts.scan(info, holdsOpener, &opener);

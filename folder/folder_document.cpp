@@ -433,7 +433,7 @@ void TFolderDocument::updateRecoveryRecord() {
     for (const VTopic* key : data_.topics.list()) {
         const TFileSpec* info = key->info;
         if (info && !info->textInFolderFile() && info->textStoreName().starts_with(prefix))
-            entries.push_back({info->textStoreName().substr(prefix.size()), key->name()});
+            entries.push_back({info->textStoreName().substr(prefix.size()), std::string(key->name())});
     }
     TRecoveryRecordKeeper& keeper = *workingDirectory_.keeper();
     keeper.setFolder(untitled_ ? std::string() : data_.fileName);

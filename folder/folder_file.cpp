@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t bufferSize = 64 * 1024;
 // Bytes taken from a mapped file at a time: a record with a name of usual length fits,
 // and little of a skipped text is copied (larger fills measured slower).
-constexpr std::size_t mappedBufferSize = 256;
+constexpr std::size_t mappedBufferSize = 128;
 
 // Sequential reads over a file descriptor through a small buffer. A file that can be
 // mapped is read through the mapping, so that skipped texts are never touched; other
@@ -203,6 +203,16 @@ TTopicRecord decodeRecord(std::uint16_t version, const std::uint8_t* p) {
     return record;
 }
 
+// A guess at a folder's number of topics from the first ones read: as many as the rest
+// of the file holds at their average size, and an eighth more, but at most eight times
+// those read, so that a file that begins with small topics cannot make it reserve much.
+std::size_t expectedTopicCount(int read, std::int64_t offset, std::int64_t size) {
+    if (read <= 0 || offset <= 0)
+        return 0;
+    const double estimate = double(read) * double(size) / double(offset) * 1.125;
+    return std::size_t(std::min(estimate, 8.0 * read));
+}
+
 bool knownVersion(std::uint16_t version) {
     return version >= folderVersion9046 && version <= folderVersion;
 }
@@ -343,6 +353,7 @@ bool readFolder(TFolderData& folder, int fd, const MappedFile* shared,
     std::uint8_t record[2 + TTopicRecord::size + 2];
     char nameBytes[maxTopicNameLength];
     int topicsRead = 0;
+    int nextEstimate = 64; // when to guess the number of topics again
     for (;;) {
         std::uint16_t nameLength = 0;
         if (!in.readWord(nameLength) || nameLength == 0)
@@ -384,6 +395,10 @@ bool readFolder(TFolderData& folder, int fd, const MappedFile* shared,
         if (index < 0)
             return false; // out of memory: message 5 has been shown
         ++topicsRead;
+        if (topicsRead == nextEstimate) {
+            folder.topics.reserve(expectedTopicCount(topicsRead, in.offset(), in.size()));
+            nextEstimate *= 8;
+        }
         if (topicsRead % 20 == 0)
             watch.topicCountChanged(folder);
         if (topicsRead % 100 == 0)
@@ -441,10 +456,10 @@ bool writeFolderFile(TFolderData& folder, int fd, const std::string& fileName,
         VTopic* key = topics.keyAt(i);
         if (topics.failed() || !key || !key->info)
             return false;
-        const std::string& name = key->name();
+        const std::string_view name = key->name();
         // A name of 0 bytes would end the file early, one of 256 or more not read back.
         if (name.empty() || name.size() > maxTopicNameLength ||
-            name.find('\0') != std::string::npos)
+            name.find('\0') != std::string_view::npos)
             return writeError();
         out.putWord(std::uint16_t(name.size()));
         out.put(name.data(), name.size());

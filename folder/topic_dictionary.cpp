@@ -30,6 +30,17 @@ void TTopicDictionary::clear() {
     pool_.clear();
 }
 
+void TTopicDictionary::reserve(std::size_t count) {
+    if (count <= topics_.size())
+        return;
+    try {
+        topics_.reserve(count);
+        list_.reserve(count);
+        pool_.reserve(count - topics_.size());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void TTopicDictionary::reportMemoryShortage() {
     failed_ = true;
     errorBox("%s", loadText(5));
@@ -66,10 +77,12 @@ PvAssociation* TTopicDictionary::addTopicEntry(std::string_view name,
     failed_ = false;
     PvAssociation* added = nullptr;
     try {
-        // One hash of the name: the insert itself tells whether the name is taken.
+        // One hash of the name: the insert itself tells whether the name is taken. The
+        // lookup's slot is fetched while the entry is made.
+        const std::uint64_t hash = topics_.hashAndPrefetch(name);
         added = pool_.make(name, textStoreName);
         added->key.owner = this;
-        if (topics_.insert(added) != added) {
+        if (topics_.insert(added, hash) != added) {
             pool_.destroy(added);
             return nullptr;
         }
@@ -108,16 +121,17 @@ bool TTopicDictionary::renameTopic(std::string_view oldName, std::string_view ne
     PvAssociation* other = find(newName);
     if (other && other != entry)
         return false;
-    // Re-inserting right after the erase never allocates, so the key cannot get lost;
-    // when the new name cannot be stored the old one stays (string assign is strong).
-    topics_.erase(entry);
+    // The new name is kept before anything changes, so that the old one stays when it
+    // cannot be; re-inserting right after the erase never allocates.
+    std::string_view kept;
     try {
-        entry->key.assign(newName);
+        kept = pool_.keepName(newName);
     } catch (const std::bad_alloc&) {
-        topics_.insert(entry);
         reportMemoryShortage();
         return false;
     }
+    topics_.erase(entry);
+    entry->key.setStoredName(kept);
     topics_.insert(entry);
     if (listener_)
         listener_->folderModified();

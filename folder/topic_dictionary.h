@@ -28,6 +28,11 @@ public:
         : key(name), value(textStoreName) {
         key.info = &value;
     }
+    // An entry of a dictionary, whose name the dictionary keeps.
+    PvAssociation(VTopic::StoredName name, std::string_view textStoreName)
+        : key(name), value(textStoreName) {
+        key.info = &value;
+    }
     PvAssociation(const PvAssociation&) = delete;
     PvAssociation& operator=(const PvAssociation&) = delete;
 
@@ -84,6 +89,10 @@ public:
     bool renameTopic(std::string_view oldName, std::string_view newName);
     // Removes every topic.
     void clear();
+    // Makes room for count topics in all (entries, lookup and list) at once, so that
+    // reading a large folder does not grow them step by step. Only a hint: when memory
+    // is short it does nothing, and adding topics reports the shortage as ever.
+    void reserve(std::size_t count);
 
     // By name; null when missing. findKey and keyAt refresh the key's order words from
     // record words 8-14.

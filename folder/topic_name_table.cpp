@@ -3,6 +3,9 @@
 #include "folder/collation.h"
 #include "folder/topic_dictionary.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarn {
 namespace {
 
@@ -13,20 +16,33 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
     return h ^ (h >> 32);
 }
 
+// Eight bytes in lower case: without table look-ups when all are ASCII, where only
+// A-Z change (each byte below 0x80, so the sums carry into no other byte).
+std::uint64_t lowerWord(const unsigned char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & (0x80 * ones)) == 0) {
+        const std::uint64_t atLeastA = word + (0x80 - 'A') * ones;
+        const std::uint64_t aboveZ = word + (0x80 - 'Z' - 1) * ones;
+        return word | (((atLeastA ^ aboveZ) & (0x80 * ones)) >> 2);
+    }
+    word = 0;
+    for (int i = 0; i < 8; ++i)
+        word |= std::uint64_t(ansiLowerChar(p[i])) << (8 * i);
+    return word;
+}
+
 } // namespace
 
 std::uint64_t TopicNameTable::hashName(std::string_view name) {
-    // Eight lower-case bytes at a time: the table lookups do not depend on each other,
-    // and there is one multiplication per word instead of one per byte.
+    // Eight lower-case bytes at a time: one multiplication per word instead of one per
+    // byte.
     const auto* p = reinterpret_cast<const unsigned char*>(name.data());
     std::size_t n = name.size();
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word |= std::uint64_t(ansiLowerChar(p[i])) << (8 * i);
-        h = mix(h, word);
-    }
+    for (; n >= 8; p += 8, n -= 8)
+        h = mix(h, lowerWord(p));
     if (n > 0) {
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < n; ++i)
@@ -55,11 +71,33 @@ PvAssociation* TopicNameTable::find(std::string_view name) const {
     return slots_[probe(name, hashName(name))].entry;
 }
 
+// At most three quarters full, so that every probe ends soon.
+bool TopicNameTable::fits(std::size_t count) const {
+    return count * 4 <= slots_.size() * 3;
+}
+
+void TopicNameTable::reserve(std::size_t count) {
+    std::size_t capacity = std::max(slots_.size(), minimumCapacity);
+    while (count * 4 > capacity * 3)
+        capacity *= 2;
+    if (capacity != slots_.size())
+        rehash(capacity);
+}
+
+std::uint64_t TopicNameTable::hashAndPrefetch(std::string_view name) const {
+    const std::uint64_t hash = hashName(name);
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[home(hash)]);
+    return hash;
+}
+
 PvAssociation* TopicNameTable::insert(PvAssociation* entry) {
-    // At most three quarters full, so that every probe ends soon.
-    if ((count_ + 1) * 4 > slots_.size() * 3)
+    return insert(entry, hashName(entry->key.name()));
+}
+
+PvAssociation* TopicNameTable::insert(PvAssociation* entry, std::uint64_t hash) {
+    if (!fits(count_ + 1))
         rehash(slots_.empty() ? minimumCapacity : slots_.size() * 2);
-    const std::uint64_t hash = hashName(entry->key.name());
     Slot& slot = slots_[probe(entry->key.name(), hash)];
     if (slot.entry)
         return slot.entry;

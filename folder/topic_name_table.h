@@ -22,9 +22,17 @@ public:
     // has the name. Grows first when needed; std::bad_alloc leaves the table unchanged.
     // Right after an erase it never allocates.
     PvAssociation* insert(PvAssociation* entry);
+    // The same with the hash of its name (from hashAndPrefetch).
+    PvAssociation* insert(PvAssociation* entry, std::uint64_t hash);
+    // The hash of name, and a hint to fetch the slot where its probe begins, so that an
+    // insert a little later finds it in the cache.
+    std::uint64_t hashAndPrefetch(std::string_view name) const;
     // Removes this very entry; false when it is not in the table.
     bool erase(const PvAssociation* entry);
     void clear();
+    // Grows at once to hold count entries without growing again; std::bad_alloc leaves
+    // the table unchanged.
+    void reserve(std::size_t count);
 
     // Calls f(PvAssociation*) for every entry, in no particular order. f must not change
     // the table.
@@ -48,6 +56,7 @@ private:
     // The slot holding a name with this hash, or the empty slot where the probe ends.
     std::size_t probe(std::string_view name, std::uint64_t hash) const;
     void rehash(std::size_t capacity);
+    bool fits(std::size_t count) const;
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;

@@ -62,8 +62,10 @@ void TFolderWindow::copyContentsCommand() {
         const VTopic* key = list_->topicAt(selected[i]);
         if (!key || !key->info)
             continue;
-        if (names)
-            text += key->name() + "\r\n\r\n";
+        if (names) {
+            text += key->name();
+            text += "\r\n\r\n";
+        }
         std::string body;
         if (!readTopicText(*key->info, document_->folderFile(), document_->fileName(), body)) {
             complete = false;

@@ -109,7 +109,7 @@ void TFolderWindow::dropTopics(bool shift, bool ctrl, const void* sourceList) {
             const VTopic* topic = source->list_->topicAt(index);
             if (!topic)
                 continue;
-            const LinkOutcome made = makeLinkTopic(source->document().fileName(), topic->name());
+            const LinkOutcome made = makeLinkTopic(source->document().fileName(), std::string(topic->name()));
             if (made == LinkOutcome::failed || made == LinkOutcome::cancelled)
                 break;
         }
@@ -169,7 +169,7 @@ void TFolderWindow::dropTopics(bool shift, bool ctrl, const void* sourceList) {
 TFolderWindow::CopyOutcome TFolderWindow::copyDroppedTopic(TFolderWindow& source,
                                                            const VTopic& topic, bool move,
                                                            bool onlyOne) {
-    const std::string name = topic.name();
+    const std::string name(topic.name());
     std::string text;
     if (!readTopicText(*topic.info, source.document().folderFile(), source.document().fileName(),
                        text))

@@ -147,7 +147,7 @@ void TFolderWindow::jumpsToTopicCommand() {
     const VTopic* key = document_->topics().keyAt(list_->firstSelected());
     if (!key)
         return;
-    const std::string topic = key->name();
+    const std::string topic(key->name());
     std::vector<FoundJump> found;
     TIncomingJumpFinder finder = jumpFinderFor(*document_, topic);
     if (!collectJumps(*this, finder, found) || !collectJumpsOfOtherFolders(*this, topic, found))

@@ -18,6 +18,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <optional>
+#include <string_view>
+
 namespace tarn {
 namespace {
 
@@ -47,16 +50,16 @@ void TFolderWindow::copyTopicTexts(int command, const VTopic* only) {
         return;
     std::vector<std::string> entries;
     entries.reserve(keys.size());
-    const std::string* refused = nullptr;
+    std::optional<std::string_view> refused; // the first name no statement can hold
     for (const VTopic* key : keys) {
-        const std::string& name = key->name();
+        const std::string_view name = key->name();
         if (command != foldercmd::copyNames && !statementCanHold(name)) {
-            refused = refused ? refused : &name;
+            refused = refused ? refused : name;
             continue;
         }
         entries.push_back(command == foldercmd::copyJump        ? MakeJumpStatement(name)
                           : command == foldercmd::copyReference ? MakeRefStatement(name)
-                                                                : name);
+                                                                : std::string(name));
     }
     if (refused)
         refuseStatementFor(*refused);

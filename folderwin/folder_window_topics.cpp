@@ -257,7 +257,7 @@ void TFolderWindow::deleteSelectedTopics(bool ask) {
         VTopic* key = topics.keyAt(index);
         if (!key)
             continue;
-        const std::string name = key->name();
+        const std::string name(key->name());
         if (TTopicEditWindow* editor = editorOf(*key))
             editor->discard();
         const std::string store = key->info->textStoreName();
@@ -303,7 +303,7 @@ void TFolderWindow::renameTopicCommand() {
     VTopic* key = document_->topics().keyAt(index);
     if (!key)
         return;
-    const std::string oldName = key->name();
+    const std::string oldName(key->name());
     const std::optional<std::string> newName =
         askTopicName(textRenameCaption, textRenamePrompt, oldName);
     if (!newName || *newName == oldName)

@@ -163,7 +163,7 @@ TFileEditWindow::JournalTarget TTopicEditWindow::journalTarget() {
     if (!topic_)
         return target;
     target.keeper = folder_.document().journalKeeper();
-    target.subject = {JournalSubject::Kind::topic, topic_->name()};
+    target.subject = {JournalSubject::Kind::topic, std::string(topic_->name())};
     return target;
 }
 

@@ -38,7 +38,7 @@ bool findJumpsToTopic(TFolderDocument& folder, TIncomingJumpFinder& finder, TOpe
     TFolderTextScanner texts(folder.folderFile(), folder.fileName());
     std::string_view text;
     for (int i = 0; i < topics.listCount(); ++i) {
-        const std::string& name = topics.list()[std::size_t(i)]->name();
+        const std::string_view name = topics.list()[std::size_t(i)]->name();
         if (const std::string* edited = open ? open->editorText(name) : nullptr) {
             finder.find(name, *edited, out);
             continue;

@@ -38,8 +38,9 @@ public:
 
     // Hints that the bytes at offset at are read soon. Never faults.
     void prefetch(std::size_t at) const {
-        if (at < size_)
-            __builtin_prefetch(data_ + at);
+        // A record's length word, name and fields take two or three cache lines.
+        for (std::size_t line = 0; line < 3 && at + 64 * line < size_; ++line)
+            __builtin_prefetch(data_ + at + 64 * line);
     }
 
 private:

@@ -61,7 +61,7 @@ bool writeExport(TFolderDocument& folder, const std::vector<const VTopic*>& topi
     for (const VTopic* topic : topics) {
         if (!topic || !topic->info)
             continue;
-        const std::string& name = topic->name();
+        const std::string_view name = topic->name();
         if (!options.noTopicName) {
             // The heading is never broken: it must stay a delimiter line and a whole name.
             writer.column = 0;

@@ -226,7 +226,7 @@ std::vector<int> TTopicSearch::selectTopicsContaining() {
 // cancel: Cancel in the question; fail: the rename was refused.
 TTopicSearch::NameStep TTopicSearch::replaceInName(int index) {
     VTopic* key = folder_.topics().keyAt(index);
-    const std::string oldName = key->name();
+    const std::string oldName(key->name());
     const std::optional<std::string> newName = replacedTopicName(oldName, settings_);
     if (!newName) {
         warningBox("%s", formatText(emptyReplacedNameMessage, ansiToUtf8(oldName).c_str()));

@@ -35,7 +35,7 @@ public:
             texts_[topic.name] = topic.text;
     }
     bool readText(const tarn::VTopic& topic, const tarn::TFileSpec&, std::string& text) override {
-        text = texts_.at(topic.name());
+        text = texts_.at(std::string(topic.name()));
         return true;
     }
 

@@ -713,22 +713,38 @@ TEST(FolderFileMessages, LongNamesDoNotCutTheMessage) {
     EXPECT_EQ(log.body(0), fullMessage(417, unsigned(read.fd), name, loadText(418), loadText(419)));
 }
 
+// The reader guesses the number of topics from the first ones to make room at once; a
+// guess far off either way must still give every topic and the same file back.
 TEST(FolderFileRead, TenThousandTopics) {
-    FolderFileDescription d;
-    d.setHeaderWord(headerAt::userOrder, 0);
-    for (int i = 0; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Topic %05d", i);
-        d.addTopic(name, std::string(std::size_t(i % 700), 'x') + "\r\n");
+    struct Case {
+        const char* what;
+        std::size_t (*textLength)(int i);
+    };
+    const Case cases[] = {
+        {"mixed sizes", [](int i) { return std::size_t(i % 700); }},
+        {"empty texts first", [](int i) { return i < 100 ? std::size_t(0) : std::size_t(900); }},
+        {"long texts first", [](int i) { return i < 100 ? std::size_t(30000) : std::size_t(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderFileDescription d;
+        d.setHeaderWord(headerAt::userOrder, 0);
+        for (int i = 0; i < 10000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Topic %05d", i);
+            d.addTopic(name, std::string(c.textLength(i), 'x') + "\r\n");
+        }
+        const std::string bytes = buildFolderFile(d);
+        MessageLog log;
+        ReadFolder read(bytes);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.folder->topics.count(), 10000u);
+        EXPECT_EQ(read.textAt(0), std::string(c.textLength(0), 'x') + "\r\n");
+        EXPECT_EQ(read.textAt(9999), std::string(c.textLength(9999), 'x') + "\r\n");
+        EXPECT_NE(read.folder->topics.findKey("TOPIC 05000"), nullptr);
+        TFolderRangeTextSource texts(read.fd, fixtureName);
+        EXPECT_EQ(writeToBytes(*read.folder, texts), bytes);
     }
-    const std::string bytes = buildFolderFile(d);
-    MessageLog log;
-    ReadFolder read(bytes);
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.folder->topics.count(), 10000u);
-    EXPECT_EQ(read.textAt(9999), std::string(9999 % 700, 'x') + "\r\n");
-    TFolderRangeTextSource texts(read.fd, fixtureName);
-    EXPECT_EQ(writeToBytes(*read.folder, texts), bytes);
 }
 
 } // namespace

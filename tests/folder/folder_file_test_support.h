@@ -50,7 +50,7 @@ public:
     MapTextSource(int fd, std::map<std::string, std::string> texts)
         : file_(fd, fixtureName), texts_(std::move(texts)) {}
     bool readText(const VTopic& topic, const TFileSpec& info, std::string& text) override {
-        auto it = texts_.find(topic.name());
+        auto it = texts_.find(std::string(topic.name()));
         if (it == texts_.end())
             return file_.readText(topic, info, text);
         text = it->second;

@@ -21,7 +21,7 @@ struct CountingListener : TTopicDictionaryListener {
 std::vector<std::string> namesOf(const std::vector<VTopic*>& keys) {
     std::vector<std::string> out;
     for (const VTopic* k : keys)
-        out.push_back(k->name());
+        out.emplace_back(k->name());
     return out;
 }
 
@@ -61,6 +61,32 @@ TEST(TopicDictionary, AddedEntryIsReturnedAndAppendedWithoutLookup) {
     EXPECT_EQ(topics.listCount(), 1);
 }
 
+// Case is ignored in every byte of a long name: ASCII letters at the edges of A-Z and
+// a-z, and Windows-1252 letters among them.
+TEST(TopicDictionary, LongNamesAreFoundInAnyCase) {
+    struct Case {
+        const char* stored;
+        const char* looked;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
+        {"azAZazAZ@[`{azAZ", "AZazAZaz@[`{AZaz"},
+        {"Budget 2027 for the house", "BUDGET 2027 FOR THE HOUSE"},
+        {"\xC4rger \xFCber \xD6l und \xDCbel", "\xE4RGER \xDCBER \xF6L UND \xFCBEL"},
+        {"\x8A\x8C\x8E\x9F and more text", "\x9A\x9C\x9E\xFF AND MORE TEXT"},
+    };
+    TTopicDictionary topics;
+    for (const Case& c : cases)
+        ASSERT_TRUE(topics.addTopic(c.stored)) << c.stored;
+    for (const Case& c : cases) {
+        const VTopic* found = topics.findKey(c.looked);
+        ASSERT_NE(found, nullptr) << c.looked;
+        EXPECT_EQ(found->name(), c.stored);
+    }
+    // Brackets and accents are not letters of A-Z: "@[`{" is not "`{@[".
+    EXPECT_EQ(topics.findKey("azAZazAZ`{@[azAZ"), nullptr);
+}
+
 // Enough topics for the lookup table to grow several times, with removals and renames
 // in between (removal moves later entries back): every name stays findable.
 TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
@@ -73,7 +99,7 @@ TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
     };
     for (int i = 0; i < 3000; ++i) {
         std::string name = (i % 2 ? "Topic " : "TOPIC ") + std::to_string(i);
-        ASSERT_TRUE(topics.addTopic(name));
+        ASSERT_TRUE(topics.addTopic(name, "~" + lower(name)));
         expected[lower(name)] = name;
     }
     for (int i = 0; i < 3000; i += 3) {
@@ -90,7 +116,7 @@ TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
     }
     for (int i = 0; i < 3000; i += 6) {
         std::string name = "Topic " + std::to_string(i) + " again";
-        ASSERT_TRUE(topics.addTopic(name));
+        ASSERT_TRUE(topics.addTopic(name, "~" + lower(name)));
         expected[lower(name)] = name;
     }
     ASSERT_EQ(topics.count(), expected.size());
@@ -99,6 +125,9 @@ TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
         const VTopic* found = topics.findKey(key);
         ASSERT_NE(found, nullptr) << key;
         EXPECT_EQ(found->name(), name);
+        // New entries take the places of removed ones: each keeps its own value.
+        if (!key.starts_with("renamed"))
+            EXPECT_EQ(found->info->textStoreName(), "~" + key);
     }
     for (int i = 0; i < 3000; i += 3)
         EXPECT_EQ(topics.findKey("Topic " + std::to_string(i)), nullptr) << i;
@@ -233,7 +262,7 @@ TEST(TopicDictionary, ListInsertionRenumbersPositionsInUserOrder) {
     EXPECT_EQ(topics.insertIntoList("New", 2), -1); // in the list already
     std::vector<std::string> order;
     for (int i = 0; i < topics.listCount(); ++i) {
-        order.push_back(topics.keyAt(i)->name());
+        order.emplace_back(topics.keyAt(i)->name());
         EXPECT_EQ(topics.recordAt(i)->order[0], i);
         EXPECT_EQ(topics.keyAt(i)->order[0], i);
     }

@@ -141,7 +141,7 @@ class FolderSearchWindowTest : public QObject, test::FrameTestFixture {
     static QStringList topicNames(TFolderWindow* window) {
         QStringList out;
         for (const VTopic* key : window->document().topics().list())
-            out << QString::fromStdString(key->name());
+            out << QString::fromStdString(std::string(key->name()));
         return out;
     }
     static std::pair<int, int> editorSelection(TTopicEditWindow* editor) {
@@ -338,7 +338,7 @@ private slots:
             std::string text;
             QVERIFY(readTopicText(*stored.topics().infoAt(i), stored.folderFile(),
                                   stored.fileName(), text));
-            QCOMPARE(QString::fromStdString(stored.topics().keyAt(i)->name()), names[i]);
+            QCOMPARE(QString::fromStdString(std::string(stored.topics().keyAt(i)->name())), names[i]);
             QCOMPARE(QString::fromStdString(text), texts[i]);
         }
     }

@@ -43,8 +43,8 @@ public:
     }
 
     QWidget* folderWindow() override { return this; }
-    bool topicOpen(const VTopic& t) override { return open.count(t.name()) > 0; }
-    bool topicSized(const VTopic& t) override { return sized.count(t.name()) > 0; }
+    bool topicOpen(const VTopic& t) override { return open.count(std::string(t.name())) > 0; }
+    bool topicSized(const VTopic& t) override { return sized.count(std::string(t.name())) > 0; }
     TopicDropTarget dropTargetFor(QWidget* widget) override {
         for (QWidget* w = widget; w; w = w->parentWidget())
             if (w == editor)

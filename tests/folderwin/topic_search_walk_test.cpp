@@ -85,7 +85,7 @@ protected:
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const VTopic* key : folder->topics().list())
-            out.push_back(key->name());
+            out.emplace_back(key->name());
         return out;
     }
     // The Search (1000) or Replace (1001) dialog, answered with OK and these fields.
