@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::size_t bufferSize = 64 * 1024;
 // Bytes taken from a mapped file at a time: a record with a name of usual length fits,
-// and little of a skipped text is copied (larger fills measured slower).
+// and little of a skipped text is copied; each fill touches two or three cache lines
+// (larger fills measured slower).
 constexpr std::size_t mappedBufferSize = 128;
 
 // Sequential reads over a file descriptor through a small buffer. A file that can be
