@@ -45,6 +45,7 @@ public:
     void printOn(std::ostream& out) const { out << name(); }
 
     std::array<std::int16_t, 7> order{-1, 0, 0, 0, 0, 0, 0};
+    bool inList = false;               // kept by the owner: the key is in its topic list
     TTopicDictionary* owner = nullptr; // not owned; null for a free-standing key
     TFileSpec* info = nullptr;         // not owned; the dictionary entry owns it
     int index = -1;                    // position in the last list of listTopics

@@ -100,7 +100,7 @@ bool TTopicDictionary::removeTopic(std::string_view name) {
     PvAssociation* entry = find(name);
     if (!entry)
         return false;
-    if (entry->inList) {
+    if (entry->key.inList) {
         auto it = std::find(list_.begin(), list_.end(), &entry->key);
         if (it != list_.end()) {
             int index = int(it - list_.begin());
@@ -349,7 +349,7 @@ std::vector<VTopic*> TTopicDictionary::listTopics(std::string_view filter, bool 
 
 int TTopicDictionary::listIndexOf(std::string_view name) const {
     const PvAssociation* entry = topics_.find(name);
-    if (!entry || !entry->inList)
+    if (!entry || !entry->key.inList)
         return -1;
     auto pos = std::find(list_.begin(), list_.end(), &entry->key);
     return pos == list_.end() ? -1 : int(pos - list_.begin());
@@ -362,7 +362,7 @@ int TTopicDictionary::appendToList(std::string_view name) {
 
 int TTopicDictionary::appendToList(PvAssociation& entry) {
     failed_ = false;
-    if (entry.inList || entry.key.owner != this)
+    if (entry.key.inList || entry.key.owner != this)
         return -1;
     try {
         list_.push_back(&entry.key);
@@ -370,13 +370,13 @@ int TTopicDictionary::appendToList(PvAssociation& entry) {
         reportMemoryShortage();
         return -1;
     }
-    entry.inList = true;
+    entry.key.inList = true;
     return int(list_.size()) - 1;
 }
 
 int TTopicDictionary::insertIntoList(std::string_view name, int index) {
     PvAssociation* entry = find(name);
-    if (!entry || entry->inList)
+    if (!entry || entry->key.inList)
         return -1;
     index = std::clamp(index, 0, int(list_.size()));
     try {
@@ -385,7 +385,7 @@ int TTopicDictionary::insertIntoList(std::string_view name, int index) {
         reportMemoryShortage();
         return -1;
     }
-    entry->inList = true;
+    entry->key.inList = true;
     renumberPositions(index);
     return index;
 }
@@ -401,7 +401,7 @@ bool TTopicDictionary::removeFromList(int index) {
         return false;
     PvAssociation* entry = find(list_[std::size_t(index)]->name());
     if (entry)
-        entry->inList = false;
+        entry->key.inList = false;
     list_.erase(list_.begin() + index);
     renumberPositions(index);
     return true;
@@ -422,9 +422,9 @@ bool TTopicDictionary::setList(const std::vector<VTopic*>& keys) {
         std::vector<VTopic*> newList(keys);
         for (VTopic* key : list_)
             if (PvAssociation* entry = find(key->name()))
-                entry->inList = false;
+                entry->key.inList = false;
         for (PvAssociation* entry : entries)
-            entry->inList = true;
+            entry->key.inList = true;
         list_.swap(newList);
     } catch (const std::bad_alloc&) {
         reportMemoryShortage();

@@ -44,7 +44,6 @@ public:
 
     VTopic key;
     TFileSpec value;
-    bool inList = false; // kept by the dictionary: the key is in the topic list
 };
 
 // What the dictionary tells the folder window (not owned). Both do nothing by default.
