@@ -5,11 +5,11 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "folder/folder_document.h"
+#include "folder/folder_file.h"
 #include "folderwin/logic/import_encoding.h"
 #include "folderwin/logic/text_file_reader.h"
 #include "folderwin/logic/text_file_writer.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +33,6 @@ constexpr int textNotTextQuestion = 176;
 constexpr int textImporting = 242;
 constexpr int textText = 376;
 constexpr int lastPart = 999;
-constexpr std::size_t partBaseLength = 241;
 constexpr std::size_t paragraphLimit = 19999;
 // Pieces of a line are read at most this long, so one piece always fits in a topic.
 constexpr std::size_t lineBufferSize = importTopicLimit + 1;
@@ -76,12 +75,6 @@ std::string shownPath(const std::string& path) {
 }
 
 } // namespace
-
-std::string topicPartName(std::string_view base, int part) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, " (Part %.3d.00)", part);
-    return std::string(base.substr(0, partBaseLength)) + suffix;
-}
 
 std::string importPatternOf(const std::string& path) {
     PathParts parts;
@@ -226,7 +219,7 @@ bool TTopicImporter::FileRun::run() {
 
 std::string TTopicImporter::FileRun::firstFreePart(const std::string& base) {
     for (int part = 2; part <= lastPart; ++part) {
-        std::string name = topicPartName(base, part);
+        std::string name = duplicateTopicName(base, part);
         if (!topics_.findKey(name))
             return name;
     }
@@ -235,12 +228,12 @@ std::string TTopicImporter::FileRun::firstFreePart(const std::string& base) {
 }
 
 std::string TTopicImporter::FileRun::lastExistingPart(const std::string& base) {
-    if (!topics_.findKey(topicPartName(base, 2)))
+    if (!topics_.findKey(duplicateTopicName(base, 2)))
         return base;
     int part = 2;
-    while (part < lastPart && topics_.findKey(topicPartName(base, part + 1)))
+    while (part < lastPart && topics_.findKey(duplicateTopicName(base, part + 1)))
         ++part;
-    return topicPartName(base, part);
+    return duplicateTopicName(base, part);
 }
 
 TTopicImporter::FileRun::Section TTopicImporter::FileRun::importSection(std::string given) {

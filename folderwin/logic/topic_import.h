@@ -9,10 +9,11 @@
 // Importing text files as topics: a delimited file cut into many topics at its delimiter
 // lines (the line after each is the topic's name), or a whole file as one topic named
 // "Copy of" the file's name. A topic holds at most 20,000 characters of a file; the rest
-// continues in topics named " (Part 002.00)", " (Part 003.00)" ... after the name. Each
-// topic is written completely to its working file (or into memory, when the folder holds
-// new texts: TFolderDocument::holdNewTexts) before it joins the folder, so a
-// failure or a cancel leaves only whole topics behind.
+// continues in further topics named as renamed duplicates are (duplicateTopicName: the
+// part's number after the name, from 2 on). Each topic is written completely to its
+// working file (or into memory, when the folder holds new texts:
+// TFolderDocument::holdNewTexts) before it joins the folder, so a failure or a cancel
+// leaves only whole topics behind.
 namespace tarn {
 
 class TFolderDocument;
@@ -77,9 +78,5 @@ bool importDelimitedFile(TFolderDocument& folder, TImportTarget& target, const s
 // more than 5, until one fails or the user cancels. True when every file was imported.
 bool importWholeFiles(TFolderDocument& folder, TImportTarget& target,
                       const std::vector<std::string>& paths, const TImportOptions& options);
-
-// The names of a topic's numbered parts: the first 241 characters of base and
-// " (Part 002.00)" for part 2.
-std::string topicPartName(std::string_view base, int part);
 
 } // namespace tarn
