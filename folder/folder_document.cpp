@@ -375,7 +375,7 @@ bool TFolderDocument::replaceTopicText(std::string_view name, std::string_view t
     info->setTextStoreName(store);
     if (!old.empty() && old[0] != '~')
         ::unlink(old.c_str());
-    data_.modified = true;
+    setModified();
     updateRecoveryRecord();
     return true;
 }
