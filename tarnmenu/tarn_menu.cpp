@@ -254,8 +254,7 @@ void TTarnMenu::showMessage(int index, const std::string& message) {
     request.resource = textDialogResource;
     request.title = caption.empty() ? std::string(applicationName) : caption;
     request.fields[textDialogTextId] = toWidgetText(QString::fromStdString(message)).toStdString();
-    if (DialogService* service = dialogService())
-        service->run(request);
+    runDialog(request);
 }
 
 void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* editor) {
@@ -282,10 +281,7 @@ void TTarnMenu::switchFile() {
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
     request.fields[filedialog::directoryField] = settingsDirectory();
     request.fields[filedialog::requiredExtensionField] = ".TRN";
-    DialogService* service = dialogService();
-    if (!service)
-        return;
-    const DialogResult result = service->run(request);
+    const DialogResult result = runDialog(request);
     const auto chosen = result.fields.find(filedialog::nameField);
     if (result.endCode != 1 || chosen == result.fields.end() || chosen->second.empty())
         return;
