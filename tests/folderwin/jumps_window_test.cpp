@@ -191,6 +191,7 @@ private slots:
         dialogs.expect(ScriptedAnswer{"INFOMSG", 1, {}, "other.trn: Far, line 1", {}});
         home->renameTopicCommand();
         QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+        QVERIFY(home->isWindowModified()); // its caption shows the change
         QCOMPARE(storedText(other, "Far"),
                  std::string("[~JUMPTRN home.trn::Budget] [~JUMP Budget]\r\n"));
         QVERIFY(!other->document().modified());
