@@ -44,11 +44,8 @@ bool runGeneralOptionsDialog(GeneralOptions& options, const FontChoice& defaultF
     return runOptionsDialog(resource, title, fontButton, font, helpContext,
                             generalOptionsFields(options), defaultFont, help,
                             [&options](const std::map<int, std::string>& fields) {
-                                GeneralOptions edited = options;
-                                if (!readGeneralOptionsFields(fields, edited))
-                                    return false;
-                                options = edited;
-                                return true;
+                                // Leaves the options as they were when it refuses the answer.
+                                return readGeneralOptionsFields(fields, options);
                             });
 }
 

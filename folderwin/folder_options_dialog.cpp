@@ -78,11 +78,8 @@ bool runFolderOptionsDialog(TFolderHeader& header, bool neverSaved, const FontCh
     return runOptionsDialog(resource, title, fontButton, font, helpContext,
                             folderOptionsFields(header, neverSaved), defaultFont, help,
                             [&header](const std::map<int, std::string>& fields) {
-                                TFolderHeader edited = header;
-                                if (!readFolderOptionsFields(fields, edited))
-                                    return false;
-                                header = edited;
-                                return true;
+                                // Leaves the header as it was when it refuses the answer.
+                                return readFolderOptionsFields(fields, header);
                             });
 }
 
