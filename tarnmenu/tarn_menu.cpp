@@ -255,8 +255,7 @@ void TTarnMenu::showMessage(int index, const std::string& message) {
     request.resource = textDialogResource;
     request.title = caption.empty() ? std::string(applicationName) : caption;
     request.fields[textDialogTextId] = toWidgetText(QString::fromStdString(message)).toStdString();
-    if (DialogService* service = dialogService())
-        service->run(request);
+    runDialog(request);
 }
 
 void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* editor) {
@@ -283,10 +282,7 @@ void TTarnMenu::switchFile() {
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
     request.fields[filedialog::directoryField] = settingsDirectory();
     request.fields[filedialog::requiredExtensionField] = ".TRN";
-    DialogService* service = dialogService();
-    if (!service)
-        return;
-    const std::optional<std::string> chosen = chosenFileName(service->run(request));
+    const std::optional<std::string> chosen = chosenFileName(runDialog(request));
     if (!chosen || chosen->empty())
         return;
     std::string path = *chosen;

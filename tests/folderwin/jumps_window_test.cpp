@@ -61,12 +61,6 @@ std::string storedText(TFolderWindow* window, const std::string& topic) {
 class JumpsWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    TFolderWindow* opened(const std::string& path) {
-        if (!frame->openDocument(path, {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
-    }
-
     void selectOnly(TFolderWindow* window, const std::string& topic) {
         window->topicList().selectOnlyAndShow(window->document().topics().listIndexOf(topic));
     }
