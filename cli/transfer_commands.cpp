@@ -15,9 +15,6 @@
 namespace tarn::cli {
 namespace {
 
-constexpr int textNeedDelimiter = 180;
-constexpr int textBadColumn = 139;
-
 bool delimiterArgument(const Arguments& args, std::string& delimiter) {
     if (!args.delimiter)
         return true;
@@ -46,10 +43,8 @@ int runImport(const Arguments& args) {
         return exitFailure;
     options.joinLines = args.join ? 1 : 0;
     options.appendDuplicates = args.append ? 1 : 0;
-    if (!args.whole && !importOptionsAcceptable(options)) {
-        errorBox("%s", loadText(textNeedDelimiter));
+    if (!args.whole && !acceptImportOptions(options))
         return exitFailure;
-    }
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         std::string file = qualifyPath(args.operands[i]);
@@ -100,11 +95,8 @@ int runExport(const Arguments& args) {
     if (args.breakColumn) {
         options.breakLines = 1;
         options.breakColumn = *args.breakColumn;
-        if (options.breakColumn.size() > TExportOptions::columnDigits ||
-            !exportOptionsAcceptable(options)) {
-            errorBox(loadText(textBadColumn), args.breakColumn->c_str());
+        if (!acceptExportOptions(options))
             return exitFailure;
-        }
     }
     options.noTopicName = args.noNames ? 1 : 0;
     options.blankAround = args.blankLines ? 1 : 0;

@@ -19,8 +19,6 @@
 namespace tarn {
 namespace {
 
-constexpr int textNeedDelimiter = 180;
-constexpr int textBadColumn = 139;
 constexpr const char* dropAskText =
     "Press \"Import\" if you have dropped only text files to be imported as topics. Press "
     "\"Insert Links\" to insert links to any type of documents (Press CTRL when dropping "
@@ -80,17 +78,11 @@ TExportOptions exportFields(const std::map<int, std::string>& fields) {
 
 // The message of a refused entry; the id of its field, 0 when the entries are fine.
 int refuseImport(const TImportOptions& options) {
-    if (importOptionsAcceptable(options))
-        return 0;
-    errorBox("%s", loadText(textNeedDelimiter));
-    return transferfield::delimiter;
+    return acceptImportOptions(options) ? 0 : transferfield::delimiter;
 }
 
 int refuseExport(const TExportOptions& options) {
-    if (exportOptionsAcceptable(options))
-        return 0;
-    errorBox(loadText(textBadColumn), options.breakColumn.c_str());
-    return transferfield::breakColumn;
+    return acceptExportOptions(options) ? 0 : transferfield::breakColumn;
 }
 
 QDialog* makeImportOptionsDialog(const DialogRequest&, QWidget* owner) {

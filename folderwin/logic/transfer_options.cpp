@@ -2,6 +2,7 @@
 
 #include "core/binary_io.h"
 #include "core/general_options.h"
+#include "core/messages.h"
 
 #include <charconv>
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::size_t delimiterField = 21;
 constexpr std::size_t columnField = 4;
+constexpr int textNeedDelimiter = 180;
+constexpr int textBadColumn = 139;
 
 // A decimal number made of the whole text (a sign allowed), or nothing.
 bool parseNumber(const std::string& text, long& value) {
@@ -90,7 +93,23 @@ bool importOptionsAcceptable(const TImportOptions& options) {
 
 bool exportOptionsAcceptable(const TExportOptions& options) {
     long value = 0;
-    return options.breakLines == 0 || (parseNumber(options.breakColumn, value) && value > 0);
+    return options.breakLines == 0 ||
+           (options.breakColumn.size() <= TExportOptions::columnDigits &&
+            parseNumber(options.breakColumn, value) && value > 0);
+}
+
+bool acceptImportOptions(const TImportOptions& options) {
+    if (importOptionsAcceptable(options))
+        return true;
+    errorBox("%s", loadText(textNeedDelimiter));
+    return false;
+}
+
+bool acceptExportOptions(const TExportOptions& options) {
+    if (exportOptionsAcceptable(options))
+        return true;
+    errorBox(loadText(textBadColumn), options.breakColumn.c_str());
+    return false;
 }
 
 } // namespace tarn

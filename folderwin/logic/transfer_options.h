@@ -46,9 +46,14 @@ void setImportOptions(const TImportOptions& options);
 TExportOptions exportOptions();
 void setExportOptions(const TExportOptions& options);
 
-// The dialogs' checks on OK. An import needs a delimiter line (false: text 180 to show).
+// The checks of entered options. An import needs a delimiter line (false: text 180 to
+// show).
 bool importOptionsAcceptable(const TImportOptions& options);
-// With breaking on the column must be a positive number (false: text 139 with the text).
+// With breaking on the column must be a positive number of at most columnDigits digits
+// (false: text 139 with the text).
 bool exportOptionsAcceptable(const TExportOptions& options);
+// The same checks, showing their message when they fail.
+bool acceptImportOptions(const TImportOptions& options);
+bool acceptExportOptions(const TExportOptions& options);
 
 } // namespace tarn

@@ -224,7 +224,7 @@ TEST(TransferOptions, DialogChecks) {
     TExportOptions options;
     EXPECT_TRUE(exportOptionsAcceptable(options));
     options.breakLines = 1;
-    for (const char* column : {"", "0", "-5", "x1"}) {
+    for (const char* column : {"", "0", "-5", "x1", "1000"}) {
         options.breakColumn = column;
         EXPECT_FALSE(exportOptionsAcceptable(options)) << column;
     }
