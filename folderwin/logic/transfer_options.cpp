@@ -93,9 +93,8 @@ bool importOptionsAcceptable(const TImportOptions& options) {
 
 bool exportOptionsAcceptable(const TExportOptions& options) {
     long value = 0;
-    return options.breakLines == 0 ||
-           (options.breakColumn.size() <= TExportOptions::columnDigits &&
-            parseNumber(options.breakColumn, value) && value > 0);
+    return options.breakLines == 0 || (options.breakColumn.size() <= TExportOptions::columnDigits &&
+                                       parseNumber(options.breakColumn, value) && value > 0);
 }
 
 bool acceptImportOptions(const TImportOptions& options) {
