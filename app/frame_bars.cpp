@@ -7,18 +7,11 @@
 #include "app/toolbar_layout.h"
 #include "core/general_options.h"
 
-#include <QAction>
 #include <QMdiArea>
-#include <QStyle>
 
 namespace tarn {
-namespace {
-constexpr int toolbarCommand = 193;
-constexpr int statusBarCommand = 194;
-} // namespace
 
-TFrameBars::TFrameBars(TOrganizerFrameBase& frame)
-    : QWidget(&frame), frame_(frame), client_(frame.mdiClient()) {
+TFrameBars::TFrameBars(TOrganizerFrameBase& frame) : QWidget(&frame), client_(frame.mdiClient()) {
     installBarsAccessibility();
     // The status bar first, then the toolbar.
     statusBar_ = new TStatusBar(this);
@@ -49,13 +42,6 @@ void TFrameBars::layOut() {
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
     statusBar_->setVisible(statusShown);
     client_->setGeometry(0, top, width(), std::max(0, height() - top - statusHeight));
-    toolbar_->RefreshButtons();
-    QAction* toolbarItem = frame_.commandAction(toolbarCommand);
-    toolbarItem->setCheckable(true);
-    toolbarItem->setChecked(toolbarShown);
-    QAction* statusItem = frame_.commandAction(statusBarCommand);
-    statusItem->setCheckable(true);
-    statusItem->setChecked(statusShown);
 }
 
 } // namespace tarn

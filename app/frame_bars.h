@@ -12,7 +12,7 @@ class TToolBar;
 
 // The frame's client area: the toolbar across the top, the status bar across the
 // bottom and the MDI client between them. Whether each bar shows comes from the general
-// options (toolbar hidden, status bar hidden); every layout refreshes the buttons.
+// options (toolbar hidden, status bar hidden).
 class TFrameBars : public QWidget {
     Q_OBJECT
 public:
@@ -21,15 +21,13 @@ public:
 
     TToolBar* toolbar() const { return toolbar_; }
     TStatusBar* statusBar() const { return statusBar_; }
-    // Places the bars and the client for the options now in force, then refreshes the
-    // buttons and the check marks of Toolbar (193) and Statusbar (194).
+    // Places the bars and the client for the options now in force.
     void layOut();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TOrganizerFrameBase& frame_;
     QMdiArea* client_;
     TStatusBar* statusBar_;
     TToolBar* toolbar_;

@@ -284,8 +284,7 @@ std::string TOrganizerFrame::chooseFile(const char* resource, const std::string&
     const DialogResult result = runFileDialog(request, child ? child->documentPath() : "");
     if (result.endCode != 1)
         return {};
-    auto chosen = result.fields.find(filedialog::nameField);
-    return chosen == result.fields.end() ? std::string() : chosen->second;
+    return dialogField(result.fields, filedialog::nameField);
 }
 
 void TOrganizerFrame::openFolderCommand() {

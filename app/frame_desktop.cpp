@@ -29,18 +29,6 @@ constexpr std::uint16_t textRestoringDesktop = 241;
 } // namespace
 
 TFrameDesktop::TFrameDesktop(TOrganizerFrame& frame) : frame_(frame) {
-    TDesktopHooks& hooks = desktopHooks();
-    hooks.readProgramState = [this](SavedFrameState& saved, TRecentFiles& recent) {
-        return readProgramState(saved, recent);
-    };
-    hooks.writeProgramState = [this](const SavedFrameState& saved, const TRecentFiles& recent) {
-        return writeProgramState(saved, recent);
-    };
-    hooks.restoredEntryCount = [this] { return restoredEntryCount(); };
-    hooks.onlyEntryIsOpen = [this](const std::string&) { return onlyEntryIsOpen(); };
-    hooks.restoreDesktop = [this] { restoreDesktop(); };
-    hooks.beginDesktopList = [this] { beginDesktopList(); };
-    hooks.dropDesktopList = [this] { dropDesktopList(); };
     TFrameServices& services = frameServices();
     services.desktopListExists = [this] { return desktopListExists(); };
     services.recordDesktopState = [this](TMdiChild* child) { recordDesktopState(child); };
@@ -50,7 +38,6 @@ TFrameDesktop::TFrameDesktop(TOrganizerFrame& frame) : frame_(frame) {
 }
 
 TFrameDesktop::~TFrameDesktop() {
-    desktopHooks() = TDesktopHooks{};
     frameServices().desktopListExists = nullptr;
     frameServices().recordDesktopState = nullptr;
     fileEditHooks().recordDesktopState = nullptr;
@@ -70,9 +57,7 @@ bool TFrameDesktop::readProgramState(SavedFrameState& saved, TRecentFiles& recen
     saved.height = block.frameHeight;
     for (const TRecentFileEntry& entry : state.recent)
         recent.append(entry.path, ansiToUtf8(entry.title));
-    restoredList_.reset();
-    if (!state.windows.empty())
-        restoredList_ = state.windows;
+    restoredList_ = state.windows;
     return true;
 }
 
@@ -95,13 +80,13 @@ bool TFrameDesktop::writeProgramState(const SavedFrameState& saved, const TRecen
 }
 
 int TFrameDesktop::restoredEntryCount() const {
-    return restoredList_ ? int(restoredList_->size()) : 0;
+    return int(restoredList_.size());
 }
 
 bool TFrameDesktop::onlyEntryIsOpen() const {
-    if (!restoredList_ || restoredList_->size() != 1)
+    if (restoredList_.size() != 1)
         return false;
-    const std::string& path = restoredList_->front().path;
+    const std::string& path = restoredList_.front().path;
     if (openFolders().find(path))
         return true;
     return frame_.findChildByTitle(QString::fromStdString(displayPath(path)), textWindowKind) !=
@@ -109,10 +94,9 @@ bool TFrameDesktop::onlyEntryIsOpen() const {
 }
 
 const TDskFile* TFrameDesktop::restoringRecord() const {
-    if (!restoredList_ || restoringEntryIndex_ < 0 ||
-        restoringEntryIndex_ >= int(restoredList_->size()))
+    if (restoringEntryIndex_ < 0 || restoringEntryIndex_ >= int(restoredList_.size()))
         return nullptr;
-    return &(*restoredList_)[std::size_t(restoringEntryIndex_)];
+    return &restoredList_[std::size_t(restoringEntryIndex_)];
 }
 
 void TFrameDesktop::windowOpened(TMdiChild* child) {
@@ -122,17 +106,15 @@ void TFrameDesktop::windowOpened(TMdiChild* child) {
 }
 
 void TFrameDesktop::restoreDesktop() {
-    if (!restoredList_ || restoredList_->empty()) {
-        restoredList_.reset();
+    if (restoredList_.empty())
         return;
-    }
     windowToActivate_.clear();
     beginLongOperation(loadText(textRestoringDesktop));
-    for (std::size_t i = 0; i < restoredList_->size(); ++i) {
+    for (std::size_t i = 0; i < restoredList_.size(); ++i) {
         if (pollLongOperation())
             break;
         restoringEntryIndex_ = int(i);
-        const std::string path = (*restoredList_)[i].path;
+        const std::string path = restoredList_[i].path;
         const bool opened = !fileExists(path) || frame_.openDocument(path, {}, 0, false);
         restoringEntryIndex_ = -1;
         if (!opened)
@@ -147,7 +129,7 @@ void TFrameDesktop::restoreDesktop() {
     endLongOperation();
     if (uiHooks().showStatusText)
         uiHooks().showStatusText({});
-    restoredList_.reset();
+    restoredList_.clear();
     activateRestoredWindow();
     flushAllMessages();
     restoreIconPositions(frame_.mdiClient());
@@ -183,7 +165,7 @@ void TFrameDesktop::beginDesktopList() {
 
 void TFrameDesktop::dropDesktopList() {
     desktopList_.reset();
-    restoredList_.reset();
+    restoredList_.clear();
     activeAtClose_.clear();
 }
 

@@ -19,8 +19,8 @@ struct SavedFrameState;
 // The program-wide desktop of the frame: the program state file read before the frame
 // is shown and written at its orderly close, the window records read for the restore
 // (restoredList) and collected while the program closes (desktopList), and the restore
-// of the windows at start. It fills the frame's desktop hooks, and the children's ways
-// to add their records, for its life.
+// of the windows at start. It fills the children's ways to add their records, for its
+// life.
 class TFrameDesktop {
 public:
     explicit TFrameDesktop(TOrganizerFrame& frame);
@@ -59,7 +59,7 @@ private:
     void activateRestoredWindow();
 
     TOrganizerFrame& frame_;
-    std::optional<std::vector<TDskFile>> restoredList_;
+    std::vector<TDskFile> restoredList_;
     std::optional<std::vector<TDskFile>> desktopList_;
     int restoringEntryIndex_ = -1;
     QPointer<QWidget> windowToActivate_;

@@ -4,7 +4,6 @@
 
 #include "app/frame_bars.h"
 #include "app/general_options_dialog.h"
-#include "app/status_bar.h"
 #include "app/toolbar.h"
 #include "core/busy_state.h"
 #include "core/general_options.h"
@@ -54,6 +53,14 @@ void TOrganizerFrame::toggleBar(int id) {
         bars->layOut();
 }
 
+QFont TOrganizerFrame::makeTextFileFont(const GeneralOptions& options, int failureText,
+                                        bool sameFaceFirst) {
+    return makeEditorFont(
+        TLogFont::fromBytes(options.editorFont.data()),
+        createPointFont(this, QString::fromLatin1(defaultTextFace), defaultTextPoints, 400),
+        failureText, sameFaceFirst);
+}
+
 void TOrganizerFrame::generalOptionsCommand() {
     const GeneralOptions before = generalOptions();
     GeneralOptions edited = before;
@@ -62,16 +69,13 @@ void TOrganizerFrame::generalOptionsCommand() {
                                  [this](int context) { showHelpContext(context); }))
         return;
     generalOptions() = edited;
-    if (edited.editorFont != before.editorFont) {
-        textFont = makeEditorFont(
-            TLogFont::fromBytes(edited.editorFont.data()),
-            createPointFont(this, QString::fromLatin1(defaultTextFace), defaultTextPoints, 400),
-            fontNotCreatedText, false);
+    const bool fontChanged = edited.editorFont != before.editorFont;
+    if (fontChanged) {
+        textFont = makeTextFileFont(edited, fontNotCreatedText, false);
         TTextViewWindow::setSharedFont(textFont);
         setFontOfKind(textWindowKind, textFont);
-        TTextViewWindow::setSharedTabSize(edited.tabSize);
-        setTabSizeOfKind(textWindowKind, edited.tabSize);
-    } else if (edited.tabSize != before.tabSize) {
+    }
+    if (fontChanged || edited.tabSize != before.tabSize) {
         TTextViewWindow::setSharedTabSize(edited.tabSize);
         setTabSizeOfKind(textWindowKind, edited.tabSize);
     }

@@ -21,11 +21,11 @@ QDialog* makeGeneralOptionsDialog(const DialogRequest&, QWidget* owner) {
     dialog->fontButton(fontButton, grid, 1);
     auto* boxes = new QVBoxLayout;
     dialog->layout()->addLayout(boxes);
-    dialog->checkBox(boxes, "&Restore desktop on startup", restoreDesktop);
-    dialog->checkBox(boxes, "&No confirm for reorder-topics", noReorderConfirmation);
-    dialog->checkBox(boxes, "No confirm for &move to another TRN", noMoveConfirmation);
-    dialog->checkBox(boxes, "No path in folder window &titles", noPathInTitles);
-    dialog->checkBox(boxes, "No confirm for &saving changed topics", noSaveConfirmation);
+    addCheckBox(dialog, boxes, "&Restore desktop on startup", restoreDesktop);
+    addCheckBox(dialog, boxes, "&No confirm for reorder-topics", noReorderConfirmation);
+    addCheckBox(dialog, boxes, "No confirm for &move to another TRN", noMoveConfirmation);
+    addCheckBox(dialog, boxes, "No path in folder window &titles", noPathInTitles);
+    addCheckBox(dialog, boxes, "No confirm for &saving changed topics", noSaveConfirmation);
     dialog->addButtons();
     tab->setFocus();
     return dialog;
@@ -44,11 +44,8 @@ bool runGeneralOptionsDialog(GeneralOptions& options, const FontChoice& defaultF
     return runOptionsDialog(resource, title, fontButton, font, helpContext,
                             generalOptionsFields(options), defaultFont, help,
                             [&options](const std::map<int, std::string>& fields) {
-                                GeneralOptions edited = options;
-                                if (!readGeneralOptionsFields(fields, edited))
-                                    return false;
-                                options = edited;
-                                return true;
+                                // Leaves the options as they were when it refuses the answer.
+                                return readGeneralOptionsFields(fields, options);
                             });
 }
 

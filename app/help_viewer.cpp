@@ -56,8 +56,12 @@ QString plainHeading(QString html) {
     return document.toPlainText().simplified();
 }
 
-bool holdsEveryWord(const QString& text, const QString& query) {
-    const QStringList words = query.split(u' ', Qt::SkipEmptyParts);
+// The words of a query: its parts between spaces.
+QStringList queryWords(const QString& query) {
+    return query.split(u' ', Qt::SkipEmptyParts);
+}
+
+bool holdsEveryWord(const QString& text, const QStringList& words) {
     return std::all_of(words.begin(), words.end(), [&](const QString& word) {
         return text.contains(word, Qt::CaseInsensitive);
     });
@@ -131,17 +135,14 @@ void THelpViewer::showSearch() {
 }
 
 QStringList THelpViewer::search(const QString& query) const {
-    const QStringList words = query.split(u' ', Qt::SkipEmptyParts);
+    const QStringList words = queryWords(query);
     QStringList found;
     if (words.isEmpty())
         return found;
     const QDir directory(helpDirectory());
     for (const QString& name :
          directory.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
-        const QString text = pageText(directory.filePath(name));
-        if (std::all_of(words.begin(), words.end(), [&](const QString& word) {
-                return text.contains(word, Qt::CaseInsensitive);
-            }))
+        if (holdsEveryWord(pageText(directory.filePath(name)), words))
             found << name;
     }
     return found;
@@ -179,9 +180,9 @@ void THelpViewer::showIndex() {
     raise();
     activateWindow();
     results_->clear();
-    const QString query = searchField_->text();
+    const QStringList words = queryWords(searchField_->text());
     for (const IndexEntry& entry : indexEntries()) {
-        if (!holdsEveryWord(entry.text, query))
+        if (!holdsEveryWord(entry.text, words))
             continue;
         auto* item = new QListWidgetItem(entry.text, results_);
         item->setData(Qt::UserRole, entry.page);

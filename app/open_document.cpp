@@ -226,13 +226,11 @@ void TOrganizerFrame::processCommandLine() {
         openJumpTarget(target, {});
     }
     flushAllMessages();
-    const int entries = desktopHooks().restoredEntryCount ? desktopHooks().restoredEntryCount() : 0;
-    const bool onlyOpenFile =
-        entries == 1 && desktopHooks().onlyEntryIsOpen && desktopHooks().onlyEntryIsOpen(file);
+    const int entries = desktop_->restoredEntryCount();
+    const bool onlyOpenFile = entries == 1 && desktop_->onlyEntryIsOpen();
     if (entries > 1 || (entries == 1 && !onlyOpenFile)) {
-        if (askYesNoCancel(applicationName, "%s", loadText(243)) != answerYes &&
-            desktopHooks().dropDesktopList)
-            desktopHooks().dropDesktopList();
+        if (askYesNoCancel(applicationName, "%s", loadText(243)) != answerYes)
+            desktop_->dropDesktopList();
     }
 }
 

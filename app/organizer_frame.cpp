@@ -20,7 +20,6 @@
 #include "platform/directories.h"
 #include "platform/registration_store.h"
 #include "platform/temp_root.h"
-#include "qtservices/editor_font.h"
 #include "qtservices/private_message.h"
 #include "qtservices/qt_dialog_service.h"
 #include "qtservices/qt_ui_hooks.h"
@@ -50,11 +49,6 @@ std::string currentDirectory() {
 constexpr int textFileFontFailed = 133;
 
 } // namespace
-
-TDesktopHooks& desktopHooks() {
-    static TDesktopHooks hooks;
-    return hooks;
-}
 
 TOrganizerFrame::TOrganizerFrame(QWidget* parent, const QString& title)
     : TOrganizerFrameBase(parent, title, "FrameMenu", frameWindowPopupPosition),
@@ -160,9 +154,7 @@ void TOrganizerFrame::installFrameServices() {
 }
 
 bool TOrganizerFrame::loadProgramState() {
-    if (!desktopHooks().readProgramState)
-        return true;
-    return desktopHooks().readProgramState(savedFrame, recent);
+    return desktop_->readProgramState(savedFrame, recent);
 }
 
 void TOrganizerFrame::startDdeServer(InstanceServer* server) {
@@ -270,6 +262,7 @@ bool TOrganizerFrame::setUpPartOne() {
     createEditorFonts();
     // The bars take their places for the options read from the program state file.
     bars->layOut();
+    RefreshButtons();
     chooseTempRoot();
     installMenuForCurrentChild();
     return true;
@@ -277,9 +270,7 @@ bool TOrganizerFrame::setUpPartOne() {
 
 void TOrganizerFrame::createEditorFonts() {
     // The options' font; the same face at the default size; the default font.
-    textFont = makeEditorFont(TLogFont::fromBytes(generalOptions().editorFont.data()),
-                              createPointFont(this, QStringLiteral("Courier New"), 10, 400),
-                              textFileFontFailed, true);
+    textFont = makeTextFileFont(generalOptions(), textFileFontFailed, true);
     topicFont = createPointFont(this, QStringLiteral("Times New Roman"), 12, 400);
     TTextViewWindow::setSharedFont(textFont);
     TTextViewWindow::setSharedTabSize(generalOptions().tabSize);
@@ -324,10 +315,8 @@ void TOrganizerFrame::setUpPartTwo() {
         openIntroduction();
     if (!commandLine_.empty())
         processCommandLine();
-    if (desktopHooks().restoreDesktop)
-        desktopHooks().restoreDesktop();
-    if (desktopHooks().dropDesktopList)
-        desktopHooks().dropDesktopList();
+    desktop_->restoreDesktop();
+    desktop_->dropDesktopList();
 }
 
 void TOrganizerFrame::openIntroduction() {
@@ -339,12 +328,10 @@ void TOrganizerFrame::openIntroduction() {
     const std::string folder = settingsDirectory() + "/TARNINTR.trn";
     std::error_code error;
     std::filesystem::remove(withExtension(folder, "tdk"), error);
-    std::filesystem::copy_file(shipped, folder, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error || !fileExists(folder))
+    if (copyShippedFile(shipped, folder, std::filesystem::perms::owner_write) ==
+            ShippedFileCopy::notCopied ||
+        !fileExists(folder))
         return;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, error);
     openDocument(folder, {}, 0, false);
     showHelpContext(helpcontext::quickStart, true);
 }
@@ -366,11 +353,11 @@ bool TOrganizerFrame::canClose() {
     if (programBusy())
         return false;
     const bool keepDesktop = generalOptions().restoreDesktop != 0;
-    if (keepDesktop && desktopHooks().beginDesktopList)
-        desktopHooks().beginDesktopList();
+    if (keepDesktop)
+        desktop_->beginDesktopList();
     if (!closeChildren()) {
-        if (keepDesktop && desktopHooks().dropDesktopList)
-            desktopHooks().dropDesktopList();
+        if (keepDesktop)
+            desktop_->dropDesktopList();
         return false;
     }
     // Closed children are deleted later; delete them now, so that their folders' working
@@ -396,11 +383,9 @@ bool TOrganizerFrame::canClose() {
     savedFrame.y = std::int16_t(normal.y());
     savedFrame.width = std::int16_t(normal.width());
     savedFrame.height = std::int16_t(normal.height());
-    if (startupComplete_ && desktopHooks().writeProgramState &&
-        !desktopHooks().writeProgramState(savedFrame, recent))
+    if (startupComplete_ && !desktop_->writeProgramState(savedFrame, recent))
         errorBox(loadText(10), stateFilePath().c_str());
-    if (desktopHooks().dropDesktopList)
-        desktopHooks().dropDesktopList();
+    desktop_->dropDesktopList();
     recent.clear();
     jumps.clear();
     return true;

@@ -8,7 +8,6 @@
 
 #include <QFont>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@ class TFolderWindow;
 class TStatusBar;
 class TToolBar;
 class TTextViewWindow;
+struct GeneralOptions;
 struct TDskFile;
 class TTarnMenu;
 
@@ -71,27 +71,6 @@ inline constexpr int supportInformation = 418;
 inline constexpr int quickStart = 421;
 inline constexpr int latestFeatures = 5237;
 } // namespace helpcontext
-
-// What the desktop (the program state file and the desktop restore) does for the frame.
-// Until it is built the hooks are empty: nothing is read, written or restored, and each
-// step reports success.
-struct TDesktopHooks {
-    // Reads the program state file: the options block, the frame's values, the desktop
-    // entries and the recent files.
-    std::function<bool(SavedFrameState& frame, TRecentFiles& recent)> readProgramState;
-    // Writes it at the orderly close; false when the file cannot be created.
-    std::function<bool(const SavedFrameState& frame, const TRecentFiles& recent)> writeProgramState;
-    // The number of desktop entries read for the restore, and whether the entry for a
-    // file that is already open is the only one.
-    std::function<int()> restoredEntryCount;
-    std::function<bool(const std::string& openedFile)> onlyEntryIsOpen;
-    // Reopens the saved windows (the frame's start-up, last step).
-    std::function<void()> restoreDesktop;
-    // The orderly close collects the windows' records from here on.
-    std::function<void()> beginDesktopList;
-    std::function<void()> dropDesktopList;
-};
-TDesktopHooks& desktopHooks();
 
 // The program's main window: the MDI frame with the frame menu's commands, the opening
 // of documents from menus, the command line, the recent files and DDE, help, and the
@@ -235,6 +214,9 @@ private:
     bool setUpPartOne();
     void setUpPartTwo();
     void createEditorFonts();
+    // The text file editors' font of the options, Courier New 10 when none is stored (see
+    // makeEditorFont for failureText and sameFaceFirst).
+    QFont makeTextFileFont(const GeneralOptions& options, int failureText, bool sameFaceFirst);
     void chooseTempRoot();
     void processCommandLine();
     void openIntroduction();

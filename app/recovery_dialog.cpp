@@ -29,11 +29,6 @@ constexpr const char* keptDirectory =
     "Some texts of %s could not be put back. They are kept in %s and offered again at the "
     "next start.";
 
-std::string option(const DialogRequest& request, int id) {
-    auto found = request.fields.find(id);
-    return found == request.fields.end() ? std::string() : found->second;
-}
-
 // One line per text: its name, size and time of its last change, and why it is not
 // recovered when it is not.
 std::string describeTexts(const RecoveryOffer& offer) {
@@ -70,11 +65,11 @@ QDialog* makeRecoveryDialog(const DialogRequest& request, QWidget* owner) {
     auto* list = new QWidget(area);
     auto* rows = new QVBoxLayout(list);
     for (int i = 0; request.fields.count(recoveryFolderOption(i)); ++i) {
-        auto* check =
-            new QCheckBox(QString::fromStdString(option(request, recoveryFolderOption(i))), list);
+        auto* check = new QCheckBox(
+            QString::fromStdString(dialogField(request.fields, recoveryFolderOption(i))), list);
         setControlId(check, recoveryCheckId(i));
-        auto* texts =
-            new QLabel(QString::fromStdString(option(request, recoveryTextsOption(i))), list);
+        auto* texts = new QLabel(
+            QString::fromStdString(dialogField(request.fields, recoveryTextsOption(i))), list);
         setControlId(texts, recoveryTextsId(i));
         texts->setIndent(24);
         texts->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -122,8 +117,7 @@ RecoveryChoice runRecoveryDialog(const std::vector<RecoveryOffer>& offers) {
         request.fields[recoveryCheckId(i)] = "1";
     }
     for (;;) {
-        DialogService* service = dialogService();
-        const DialogResult result = service ? service->run(request) : DialogResult{};
+        const DialogResult result = runDialog(request);
         RecoveryChoice choice;
         for (int i = 0; i < int(offers.size()); ++i) {
             auto found = result.fields.find(recoveryCheckId(i));

@@ -165,8 +165,8 @@ void TToolBar::mousePressEvent(QMouseEvent* event) {
     if (enabled_[slot])
         setPressed(slot, true);
     const int id = toolbarSlots()[slot].command;
-    QAction* item = findMenuItem(frame_.installedMenu(), id);
-    const QString text = withoutMnemonics(item ? item->text() : frame_.commandAction(id)->text());
+    // The installed menus hold the frame's one action of each command.
+    const QString text = withoutMnemonics(frame_.commandAction(id)->text());
     SetStatusText(sameAsMenuFormat, text.toUtf8().constData());
     hintShown_ = true;
 }
@@ -231,8 +231,15 @@ void TToolBar::prepareImages() {
     if (scale == imageScale_)
         return;
     imageScale_ = scale;
-    strip_ = drawToolbarStrip(scale);
-    mappedStrip_ = mapToolbarColours(strip_, palette());
+    const QImage strip = drawToolbarStrip(scale);
+    const QImage mappedStrip = mapToolbarColours(strip, palette());
+    const auto& table = toolbarSlots();
+    for (int slot = 0; slot < toolbarSlotCount; ++slot) {
+        if (table[slot].separator())
+            continue;
+        enabledImages_[slot] = toolbarImage(mappedStrip, table[slot].image);
+        disabledImages_[slot] = embossedToolbarImage(strip, table[slot].image, palette());
+    }
 }
 
 void TToolBar::paintEvent(QPaintEvent*) {
@@ -248,21 +255,17 @@ void TToolBar::paintEvent(QPaintEvent*) {
     painter.setPen(colours.color(QPalette::Shadow));
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     const auto& table = toolbarSlots();
-    const qreal ratio = devicePixelRatioF();
     for (int slot = 0; slot < toolbarSlotCount; ++slot) {
         if (table[slot].separator())
             continue;
         const QRect button = toolbarSlotRect(slot);
         const bool down = pressed_[slot];
         qDrawWinButton(&painter, button, colours, down, &colours.brush(QPalette::Button));
-        const QPixmap image = enabled_[slot]
-                                  ? toolbarImage(mappedStrip_, table[slot].image, ratio)
-                                  : embossedToolbarImage(strip_, table[slot].image, ratio, colours);
         const QPoint at = button.topLeft() +
                           QPoint((button.width() - toolbarImageWidth) / 2,
                                  (button.height() - toolbarImageHeight + 1) / 2) +
                           (down ? QPoint(1, 1) : QPoint());
-        painter.drawPixmap(at, image);
+        painter.drawPixmap(at, enabled_[slot] ? enabledImages_[slot] : disabledImages_[slot]);
     }
 }
 

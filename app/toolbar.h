@@ -2,7 +2,7 @@
 
 #include "resources/toolbar_slots.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -47,7 +47,8 @@ protected:
 private:
     void showHintAt(QPoint point);
     void setPressed(int slot, bool pressed);
-    // The images at the display's scale in the palette's colours.
+    // The buttons' images, enabled and disabled, at the display's scale in the palette's
+    // colours; made again when the scale, the palette or the style changes.
     void prepareImages();
 
     TOrganizerFrameBase& frame_;
@@ -57,8 +58,8 @@ private:
     int captured_ = -1;
     bool hintShown_ = false;
     int imageScale_ = 0;
-    QImage strip_;
-    QImage mappedStrip_;
+    std::array<QPixmap, toolbarSlotCount> enabledImages_;
+    std::array<QPixmap, toolbarSlotCount> disabledImages_;
 };
 
 // The help text of a slot (message 900 + slot).

@@ -399,12 +399,12 @@ QImage imageOf(const QImage& strip, int image) {
                       toolbarImageHeight * scale);
 }
 
-// Whole device pixels per strip pixel for a display: the strip drawn at that scale is
-// shown without smoothing.
-QPixmap pixmapFor(QImage image, qreal pixelRatio) {
+// An image of a strip drawn at some scale (whole device pixels per strip pixel) as a
+// pixmap of that pixel ratio: it is shown without smoothing.
+QPixmap pixmapFor(QImage image) {
     const int scale = image.height() / toolbarImageHeight;
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(qMax<qreal>(1, scale > 0 ? scale : pixelRatio));
+    pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
 
@@ -435,12 +435,11 @@ QImage mapToolbarColours(const QImage& strip, const QPalette& palette) {
     return result;
 }
 
-QPixmap toolbarImage(const QImage& mappedStrip, int image, qreal pixelRatio) {
-    return pixmapFor(imageOf(mappedStrip, image), pixelRatio);
+QPixmap toolbarImage(const QImage& mappedStrip, int image) {
+    return pixmapFor(imageOf(mappedStrip, image));
 }
 
-QPixmap embossedToolbarImage(const QImage& strip, int image, qreal pixelRatio,
-                             const QPalette& palette) {
+QPixmap embossedToolbarImage(const QImage& strip, int image, const QPalette& palette) {
     const QImage source = imageOf(strip, image).convertToFormat(QImage::Format_ARGB32);
     const int scale = qMax(1, source.height() / toolbarImageHeight);
     QImage result(source.size(), QImage::Format_ARGB32);
@@ -460,7 +459,7 @@ QPixmap embossedToolbarImage(const QImage& strip, int image, qreal pixelRatio,
         for (int x = 0; x < source.width(); ++x)
             if (drawn(x, y))
                 result.setPixel(x, y, shadow);
-    return pixmapFor(std::move(result), pixelRatio);
+    return pixmapFor(std::move(result));
 }
 
 } // namespace tarn

@@ -19,12 +19,12 @@ QImage drawToolbarStrip(int scale);
 // grey the button face, white the button highlight, blue the selection highlight and
 // magenta the window colour.
 QImage mapToolbarColours(const QImage& strip, const QPalette& palette);
-// Image k of a mapped strip as a pixmap for a display of that pixel ratio.
-QPixmap toolbarImage(const QImage& mappedStrip, int image, qreal pixelRatio);
+// Image k of a mapped strip as a pixmap whose pixel ratio is the strip's scale.
+QPixmap toolbarImage(const QImage& mappedStrip, int image);
 // The disabled look of an image of the strip in its own colours: its pixels that are
 // neither light grey nor white (nor magenta) embossed in the highlight colour one
-// pixel down and right, then in the shadow colour in place, on the button face.
-QPixmap embossedToolbarImage(const QImage& strip, int image, qreal pixelRatio,
-                             const QPalette& palette);
+// pixel down and right, then in the shadow colour in place, on the button face; its
+// pixel ratio is the strip's scale.
+QPixmap embossedToolbarImage(const QImage& strip, int image, const QPalette& palette);
 
 } // namespace tarn

@@ -93,10 +93,7 @@ DialogResult runFileDialog(DialogRequest request, const std::string& documentPat
     std::string& start = request.fields[filedialog::directoryField];
     if (start.empty())
         start = fileDialogStartDirectory(documentPath);
-    DialogService* service = dialogService();
-    if (!service)
-        return {};
-    DialogResult result = service->run(request);
+    DialogResult result = runDialog(request);
     if (result.endCode == 1)
         if (auto chosen = result.fields.find(filedialog::nameField);
             chosen != result.fields.end() && !chosen->second.empty())

@@ -124,10 +124,7 @@ int runMessageDialog(const char* body, const char* title, int kind, int defaultB
         request.fields[messageYesNoOnlyField] = "1";
     request.requestedTop = nextMessageTop;
     nextMessageTop = -1;
-    DialogService* service = dialogService();
-    if (!service)
-        return answerCancel;
-    return service->run(request).endCode;
+    return runDialog(request).endCode;
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "core/font_choice.h"
 #include "core/messages.h"
+#include "platform/dialog_service.h"
 
 #include <cstdlib>
 
@@ -9,19 +10,6 @@ namespace tarn {
 namespace {
 
 constexpr std::uint16_t invalidTabSizeText = 138;
-
-std::string field(const std::map<int, std::string>& fields, int id) {
-    auto found = fields.find(id);
-    return found == fields.end() ? std::string() : found->second;
-}
-
-std::uint16_t checked(const std::map<int, std::string>& fields, int id) {
-    return field(fields, id) == "1" ? 1 : 0;
-}
-
-std::string box(bool on) {
-    return on ? "1" : "0";
-}
 
 } // namespace
 
@@ -49,11 +37,11 @@ std::map<int, std::string> generalOptionsFields(const GeneralOptions& options) {
     using namespace genoptions;
     return {
         {tabSize, std::to_string(options.tabSize)},
-        {restoreDesktop, box(options.restoreDesktop != 0)},
-        {noReorderConfirmation, box(options.noReorderConfirmation != 0)},
-        {noMoveConfirmation, box(options.noMoveConfirmation != 0)},
-        {noPathInTitles, box(options.hasFlag(flagNoPathInFolderTitles))},
-        {noSaveConfirmation, box(options.hasFlag(flagNoSaveTopicConfirmation))},
+        {restoreDesktop, checkField(options.restoreDesktop != 0)},
+        {noReorderConfirmation, checkField(options.noReorderConfirmation != 0)},
+        {noMoveConfirmation, checkField(options.noMoveConfirmation != 0)},
+        {noPathInTitles, checkField(options.hasFlag(flagNoPathInFolderTitles))},
+        {noSaveConfirmation, checkField(options.hasFlag(flagNoSaveTopicConfirmation))},
         {font, FontChoice::fromLogFont(TLogFont::fromBytes(options.editorFont.data())).toField()},
     };
 }
@@ -61,20 +49,20 @@ std::map<int, std::string> generalOptionsFields(const GeneralOptions& options) {
 bool readGeneralOptionsFields(const std::map<int, std::string>& fields, GeneralOptions& options) {
     using namespace genoptions;
     int size = 0;
-    if (!readTabSizeEntry(field(fields, tabSize), size))
+    if (!readTabSizeEntry(dialogField(fields, tabSize), size))
         return false;
     options.setTabSize(size);
     // The record is rewritten only for another font, so that an unchanged one keeps
     // every byte.
-    const std::optional<FontChoice> chosen = FontChoice::fromField(field(fields, font));
+    const std::optional<FontChoice> chosen = FontChoice::fromField(dialogField(fields, font));
     if (chosen &&
         *chosen != FontChoice::fromLogFont(TLogFont::fromBytes(options.editorFont.data())))
         chosen->toLogFont().toBytes(options.editorFont.data());
-    options.restoreDesktop = checked(fields, restoreDesktop);
-    options.noReorderConfirmation = checked(fields, noReorderConfirmation);
-    options.noMoveConfirmation = checked(fields, noMoveConfirmation);
-    options.setFlag(flagNoPathInFolderTitles, checked(fields, noPathInTitles) != 0);
-    options.setFlag(flagNoSaveTopicConfirmation, checked(fields, noSaveConfirmation) != 0);
+    options.restoreDesktop = checkFieldOn(fields, restoreDesktop) ? 1 : 0;
+    options.noReorderConfirmation = checkFieldOn(fields, noReorderConfirmation) ? 1 : 0;
+    options.noMoveConfirmation = checkFieldOn(fields, noMoveConfirmation) ? 1 : 0;
+    options.setFlag(flagNoPathInFolderTitles, checkFieldOn(fields, noPathInTitles));
+    options.setFlag(flagNoSaveTopicConfirmation, checkFieldOn(fields, noSaveConfirmation));
     return true;
 }
 

@@ -335,6 +335,16 @@ bool fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+ShippedFileCopy copyShippedFile(const std::string& from, const std::string& to,
+                                std::filesystem::perms added) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return ShippedFileCopy::notCopied;
+    std::filesystem::permissions(to, added, std::filesystem::perm_options::add, error);
+    return error ? ShippedFileCopy::permissionsNotAdded : ShippedFileCopy::copied;
+}
+
 std::string shortenForDisplay(const std::string& text) {
     // Count characters, not bytes, in UTF-8 text, so a character is never cut in two.
     const std::size_t cut = isValidUtf8(text) ? characterPrefix(text, displayLength).size()

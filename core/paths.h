@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -99,6 +100,12 @@ bool isReadOnlyFile(const std::string& path, bool waitShown);
 bool canCreateFile(const std::string& path);
 // True when the path names an existing file that is not a directory.
 bool fileExists(const std::string& path);
+
+enum class ShippedFileCopy { copied, notCopied, permissionsNotAdded };
+// Copies a file shipped with the program over the user's own copy of it at `to`, then
+// adds the permission bits `added` to the copy (the shipped file may be read-only).
+ShippedFileCopy copyShippedFile(const std::string& from, const std::string& to,
+                                std::filesystem::perms added);
 
 // The first 40 characters of text, followed by "..." when it is longer.
 std::string shortenForDisplay(const std::string& text);

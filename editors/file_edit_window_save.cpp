@@ -47,8 +47,7 @@ std::optional<std::string> askSaveAsName(const std::string& documentPath) {
     const DialogResult result = runFileDialog(request, documentPath);
     if (result.endCode != 1)
         return std::nullopt;
-    auto chosen = result.fields.find(filedialog::nameField);
-    return chosen == result.fields.end() ? std::string() : chosen->second;
+    return dialogField(result.fields, filedialog::nameField);
 }
 
 // The full path of a typed name whose directory exists (the file itself need not);

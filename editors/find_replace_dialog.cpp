@@ -47,13 +47,6 @@ QLineEdit* textField(QDialog* dialog, QFormLayout* form, const char* label, int 
     return field;
 }
 
-QCheckBox* checkBox(QDialog* dialog, QVBoxLayout* layout, const char* label, int id) {
-    auto* box = new QCheckBox(QString::fromUtf8(label), dialog);
-    setControlId(box, id);
-    layout->addWidget(box);
-    return box;
-}
-
 // Which search dialog: the editors' (32528, 32529) or the folder window's (1000, 1001),
 // whose boxes also choose the topic texts and where the walk starts.
 struct SearchDialogKind {
@@ -71,11 +64,11 @@ QDialog* makeSearchDialog(SearchDialogKind kind, QWidget* owner) {
     textField(dialog, form, "Search &for:", findTextControl);
     if (kind.replace)
         textField(dialog, form, "Replace &with:", replaceTextControl);
-    checkBox(dialog, layout, "Case &Sensitive", caseSensitiveControl);
+    addCheckBox(dialog, layout, "Case &Sensitive", caseSensitiveControl);
     if (kind.folder) {
-        checkBox(dialog, layout, "&Also Search Topic Contents", folderSearchContentsControl);
-        QCheckBox* start = checkBox(dialog, layout, "Always start at the first &topic ",
-                                    folderStartAtFirstControl);
+        addCheckBox(dialog, layout, "&Also Search Topic Contents", folderSearchContentsControl);
+        QCheckBox* start = addCheckBox(dialog, layout, "Always start at the first &topic ",
+                                       folderStartAtFirstControl);
         if (kind.startBoxHidden) {
             start->setChecked(true);
             start->setEnabled(false);
@@ -83,8 +76,8 @@ QDialog* makeSearchDialog(SearchDialogKind kind, QWidget* owner) {
         }
     }
     if (kind.replace) {
-        checkBox(dialog, layout, "All &Occurrences", allOccurrencesControl);
-        checkBox(dialog, layout, "&Prompt On Replace", promptOnReplaceControl);
+        addCheckBox(dialog, layout, "All &Occurrences", allOccurrencesControl);
+        addCheckBox(dialog, layout, "&Prompt On Replace", promptOnReplaceControl);
     }
     addOkCancelButtons(dialog, layout);
     return dialog;
@@ -115,8 +108,7 @@ void registerEditorDialogs() {
 bool runSearchDialog(TSearchSettings& settings, bool replace, QWidget*) {
     const DialogRequest request = searchDialogRequest(
         settings, replace ? replaceDialogResource : findDialogResource, replace);
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    const DialogResult result = runDialog(request);
     return result.endCode == 1 && readSearchDialogAnswer(result.fields, replace, settings);
 }
 

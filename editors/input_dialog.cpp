@@ -31,11 +31,6 @@ protected:
     }
 };
 
-std::string option(const DialogRequest& request, int id) {
-    auto found = request.fields.find(id);
-    return found == request.fields.end() ? std::string() : found->second;
-}
-
 QDialog* makeInputDialog(const DialogRequest& request, QWidget* owner) {
     auto* dialog = new QDialog(owner);
     auto* layout = new QVBoxLayout(dialog);
@@ -47,10 +42,10 @@ QDialog* makeInputDialog(const DialogRequest& request, QWidget* owner) {
     field->setValidator(new DialogAnsiValidator(field));
     bool numeric = false;
     const int maxLength =
-        QString::fromStdString(option(request, inputMaxLengthOption)).toInt(&numeric);
+        QString::fromStdString(dialogField(request.fields, inputMaxLengthOption)).toInt(&numeric);
     if (numeric)
         field->setMaxLength(std::max(0, maxLength));
-    if (option(request, inputCaretAtEndOption) == "1")
+    if (dialogField(request.fields, inputCaretAtEndOption) == "1")
         field->installEventFilter(new CaretAtEndOnFocus(field));
     prompt->setBuddy(field);
     layout->addWidget(field);
@@ -82,12 +77,10 @@ bool runInputDialog(const std::string& caption, const std::string& prompt, std::
     request.fields[inputMaxLengthOption] = std::to_string(limit);
     if (caretAtEnd)
         request.fields[inputCaretAtEndOption] = "1";
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    const DialogResult result = runDialog(request);
     if (result.endCode != 1)
         return false;
-    auto found = result.fields.find(inputFieldControl);
-    text = firstCharacters(found == result.fields.end() ? std::string() : found->second, limit);
+    text = firstCharacters(dialogField(result.fields, inputFieldControl), limit);
     return true;
 }
 

@@ -29,17 +29,6 @@ bool knownDesktopVersion(std::uint16_t version) {
     return version >= folderDesktopVersion6047 && version <= folderDesktopVersion;
 }
 
-void appendWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    std::uint8_t word[2];
-    putWord(word, value);
-    out.insert(out.end(), word, word + 2);
-}
-
-void appendBlock(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& block) {
-    out.insert(out.end(), block.begin(), block.end());
-    appendWord(out, blockChecksum(block.data(), block.size()));
-}
-
 } // namespace
 
 std::string folderDesktopName(const std::string& folderFile) {
@@ -49,26 +38,16 @@ std::string folderDesktopName(const std::string& folderFile) {
 DesktopFileStatus parseFolderDesktop(const std::vector<std::uint8_t>& bytes,
                                      TFolderDesktop& desktop) {
     desktop = TFolderDesktop{};
-    if (bytes.size() < 2)
+    BlockReader in(bytes);
+    std::uint16_t version = 0;
+    if (!in.word(version))
         return DesktopFileStatus::damaged;
-    const std::uint16_t version = getWord(bytes.data());
     if (!knownDesktopVersion(version))
         return DesktopFileStatus::unknownVersion;
     desktop.version = version;
     const bool oldHeader = version <= folderDesktopVersion6048;
     const std::size_t headerSize = oldHeader ? TFolderHeader::oldSize : TFolderHeader::size;
-    std::size_t at = 2;
-    // A block of size bytes and its checksum, or null.
-    const auto block = [&](std::size_t size) -> const std::uint8_t* {
-        if (at + size + 2 > bytes.size())
-            return nullptr;
-        const std::uint8_t* start = bytes.data() + at;
-        if (getWord(start + size) != blockChecksum(start, size))
-            return nullptr;
-        at += size + 2;
-        return start;
-    };
-    const std::uint8_t* header = block(headerSize);
+    const std::uint8_t* header = in.block(headerSize);
     if (!header)
         return DesktopFileStatus::damaged;
     if (oldHeader)
@@ -81,7 +60,7 @@ DesktopFileStatus parseFolderDesktop(const std::vector<std::uint8_t>& bytes,
         version == folderDesktopVersion ? entriesPerChunk : entriesPerChunk6049;
     const std::size_t oneEntry = version == folderDesktopVersion6048 ? entrySize6048 : entrySize;
     for (;;) {
-        const std::uint8_t* chunk = block(4 + perChunk * oneEntry);
+        const std::uint8_t* chunk = in.block(4 + perChunk * oneEntry);
         if (!chunk)
             break;
         const std::uint16_t last = getWord(chunk);
@@ -142,7 +121,7 @@ std::vector<std::uint8_t> serializeFolderDesktop(const TFolderData& folder) {
     std::vector<std::uint8_t> out;
     appendWord(out, folderDesktopVersion);
     const auto header = folder.header.bytes();
-    appendBlock(out, std::vector<std::uint8_t>(header.begin(), header.end()));
+    appendBlock(out, header.data(), header.size());
     const std::vector<VTopic*>& topics = folder.topics.list();
     if (topics.empty())
         return out;
@@ -162,7 +141,7 @@ std::vector<std::uint8_t> serializeFolderDesktop(const TFolderData& folder) {
             putFixedText(entry, nameFieldSize, topic->name());
             topic->info->record.writeTo(entry + nameFieldSize);
         }
-        appendBlock(out, chunk);
+        appendBlock(out, chunk.data(), chunk.size());
         next += count;
     } while (next < kept.size());
     return out;

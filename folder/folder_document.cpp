@@ -145,11 +145,11 @@ bool TFolderDocument::saveFolder(const std::string& name, bool onlyIfModified) {
 bool TFolderDocument::saveFolderAs() {
     if (hooks_.handInEditorTexts && !hooks_.handInEditorTexts())
         return false;
-    const DialogRequest request = filedialog::request(
-        filedialog::saveResource, loadText(48), untitled_ ? "" : data_.fileName,
-        "TarnFolder Files (*.TRN)\n*.TRN", "trn",
-        filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn |
-            filedialog::enableHook);
+    const DialogRequest request =
+        filedialog::request(filedialog::saveResource, loadText(48), untitled_ ? "" : data_.fileName,
+                            "TarnFolder Files (*.TRN)\n*.TRN", "trn",
+                            filedialog::hideReadOnly | filedialog::pathMustExist |
+                                filedialog::noReadOnlyReturn | filedialog::enableHook);
     DialogResult result = runFileDialog(request, untitled_ ? std::string() : data_.fileName);
     if (result.endCode != 1)
         return false;
@@ -375,7 +375,7 @@ bool TFolderDocument::replaceTopicText(std::string_view name, std::string_view t
     info->setTextStoreName(store);
     if (!old.empty() && old[0] != '~')
         ::unlink(old.c_str());
-    data_.modified = true;
+    setModified();
     updateRecoveryRecord();
     return true;
 }
@@ -433,7 +433,8 @@ void TFolderDocument::updateRecoveryRecord() {
     for (const VTopic* key : data_.topics.list()) {
         const TFileSpec* info = key->info;
         if (info && !info->textInFolderFile() && info->textStoreName().starts_with(prefix))
-            entries.push_back({info->textStoreName().substr(prefix.size()), std::string(key->name())});
+            entries.push_back(
+                {info->textStoreName().substr(prefix.size()), std::string(key->name())});
     }
     TRecoveryRecordKeeper& keeper = *workingDirectory_.keeper();
     keeper.setFolder(untitled_ ? std::string() : data_.fileName);

@@ -5,24 +5,12 @@
 #include "core/messages.h"
 #include "core/options_form.h"
 #include "core/settings.h"
+#include "platform/dialog_service.h"
 
 namespace tarn {
 namespace {
 
 constexpr std::uint16_t noRestoreFolderText = 421;
-
-std::string field(const std::map<int, std::string>& fields, int id) {
-    auto found = fields.find(id);
-    return found == fields.end() ? std::string() : found->second;
-}
-
-bool checked(const std::map<int, std::string>& fields, int id) {
-    return field(fields, id) == "1";
-}
-
-std::string box(bool on) {
-    return on ? "1" : "0";
-}
 
 // The title without blanks, tabs, CR and LF at either end.
 std::string trimmedTitle(const std::string& text) {
@@ -52,48 +40,48 @@ std::map<int, std::string> folderOptionsFields(const TFolderHeader& header, bool
     const bool date = !withTime && (header.prefixFlags & TFolderHeader::prefixDate) != 0;
     return {
         {folderTitle, neverSaved ? std::string(untitled) : ansiToUtf8(header.folderTitle.str())},
-        {titleLocked, box(neverSaved)},
+        {titleLocked, checkField(neverSaved)},
         {tabSize, std::to_string(header.tabSize > 0 ? header.tabSize : defaultTabSize)},
         {font, folderEditorFont(header).toField()},
-        {openCascaded, box(!atLast && !onTop)},
-        {openAtLastPosition, box(atLast)},
-        {openOnTop, box(onTop)},
-        {prefixNone, box(!date && !withTime)},
-        {prefixDate, box(date)},
-        {prefixDateTime, box(withTime)},
-        {longDate, box(header.longDate != 0)},
-        {restoreDesktop, box(header.restoreDesktop != 0)},
-        {noOpenOnAdd, box(header.noOpenOnAdd != 0)},
-        {noBackup, box((header.prefixFlags & TFolderHeader::noBackup) != 0)},
+        {openCascaded, checkField(!atLast && !onTop)},
+        {openAtLastPosition, checkField(atLast)},
+        {openOnTop, checkField(onTop)},
+        {prefixNone, checkField(!date && !withTime)},
+        {prefixDate, checkField(date)},
+        {prefixDateTime, checkField(withTime)},
+        {longDate, checkField(header.longDate != 0)},
+        {restoreDesktop, checkField(header.restoreDesktop != 0)},
+        {noOpenOnAdd, checkField(header.noOpenOnAdd != 0)},
+        {noBackup, checkField((header.prefixFlags & TFolderHeader::noBackup) != 0)},
     };
 }
 
 bool readFolderOptionsFields(const std::map<int, std::string>& fields, TFolderHeader& header) {
     using namespace tarnoptions;
     int size = 0;
-    if (!readTabSizeEntry(field(fields, tabSize), size))
+    if (!readTabSizeEntry(dialogField(fields, tabSize), size))
         return false;
     header.tabSize = std::int16_t(size);
-    const std::optional<FontChoice> chosen = FontChoice::fromField(field(fields, font));
+    const std::optional<FontChoice> chosen = FontChoice::fromField(dialogField(fields, font));
     if (chosen && *chosen != folderEditorFont(header))
         setFolderEditorFont(header, *chosen);
-    if (!checked(fields, titleLocked))
-        header.setFolderTitle(utf8ToAnsi(trimmedTitle(field(fields, folderTitle))));
-    header.openAtLastPosition = checked(fields, openAtLastPosition) ? 1 : 0;
-    header.openOnTop = checked(fields, openOnTop) ? 1 : 0;
-    header.restoreDesktop = checked(fields, restoreDesktop) ? 1 : 0;
+    if (!checkFieldOn(fields, titleLocked))
+        header.setFolderTitle(utf8ToAnsi(trimmedTitle(dialogField(fields, folderTitle))));
+    header.openAtLastPosition = checkFieldOn(fields, openAtLastPosition) ? 1 : 0;
+    header.openOnTop = checkFieldOn(fields, openOnTop) ? 1 : 0;
+    header.restoreDesktop = checkFieldOn(fields, restoreDesktop) ? 1 : 0;
     if (header.restoreDesktop != 0 && readFlag(keyNoRestoreFolder))
         warningBox(loadText(noRestoreFolderText), iniFileName().c_str());
-    header.noOpenOnAdd = checked(fields, noOpenOnAdd) ? 1 : 0;
+    header.noOpenOnAdd = checkFieldOn(fields, noOpenOnAdd) ? 1 : 0;
     std::uint8_t flags =
         header.prefixFlags & ~(TFolderHeader::prefixDate | TFolderHeader::noBackup);
-    if (checked(fields, prefixDate))
+    if (checkFieldOn(fields, prefixDate))
         flags |= TFolderHeader::prefixDate;
-    if (checked(fields, noBackup))
+    if (checkFieldOn(fields, noBackup))
         flags |= TFolderHeader::noBackup;
     header.prefixFlags = flags;
-    header.prefixDateTime = checked(fields, prefixDateTime) ? 1 : 0;
-    header.longDate = checked(fields, longDate) ? 1 : 0;
+    header.prefixDateTime = checkFieldOn(fields, prefixDateTime) ? 1 : 0;
+    header.longDate = checkFieldOn(fields, longDate) ? 1 : 0;
     return true;
 }
 

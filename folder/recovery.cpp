@@ -369,21 +369,8 @@ namespace {
 // Makes text the topic's text: a new working file, the topic added when the folder lacks
 // it. A topic whose editor is open keeps its text.
 bool putIntoTopic(TFolderDocument& folder, const std::string& name, const std::string& text) {
-    TFileSpec* info = folder.topics().infoOf(name);
-    if (!info)
-        return folder.addTopicWithText(name, text);
-    const std::string old = info->textStoreName();
-    if (!old.empty() && openTopicEditors().find(old))
-        return false;
-    std::string store = writeNewWorkingFile(folder, text);
-    if (store.empty())
-        return false;
-    info->setTextStoreName(store);
-    if (!old.empty() && old[0] != '~')
-        ::unlink(old.c_str());
-    folder.setModified();
-    folder.updateRecoveryRecord();
-    return true;
+    return folder.topics().infoOf(name) ? folder.replaceTopicText(name, text)
+                                        : folder.addTopicWithText(name, text);
 }
 
 // name, or the first of "name (2)", "name (3)", ... that is no topic of the folder.

@@ -272,21 +272,24 @@ RecoveryRecordReading readRecoveryRecord(const std::string& directory) {
     return parseRecoveryRecord(text);
 }
 
-bool writeRecoveryRecord(const std::string& directory, const RecoveryRecord& record) {
-    const std::string name = directory + "/" + recoveryRecordName;
-    const std::string partial = name + ".new";
+bool replaceThroughPartial(const std::string& path, std::string_view text) {
+    const std::string partial = path + ".new";
     int fd = openRegularFile(partial, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return false;
-    const std::string text = formatRecoveryRecord(record);
     bool written = writeFully(fd, text.data(), text.size());
     if (::close(fd) != 0)
         written = false;
-    if (!written || std::rename(partial.c_str(), name.c_str()) != 0) {
+    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
         ::unlink(partial.c_str());
         return false;
     }
     return true;
+}
+
+bool writeRecoveryRecord(const std::string& directory, const RecoveryRecord& record) {
+    return replaceThroughPartial(directory + "/" + recoveryRecordName,
+                                 formatRecoveryRecord(record));
 }
 
 } // namespace tarn

@@ -96,4 +96,9 @@ RecoveryRecordReading readRecoveryRecord(const std::string& directory);
 // "RECOVERY"); false when that fails (the old record stays).
 bool writeRecoveryRecord(const std::string& directory, const RecoveryRecord& record);
 
+// Writes text under the name path by way of path + ".new" (0600), so that the file is
+// never seen half written; the old one stays when anything fails. Not flushed to the
+// disk: a program that ends abruptly still leaves the file whole.
+bool replaceThroughPartial(const std::string& path, std::string_view text);
+
 } // namespace tarn

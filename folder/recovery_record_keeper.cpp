@@ -19,23 +19,6 @@ std::int64_t nowMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Writes text under the name path by way of path + ".new", so that a journal is never
-// seen half written. The old journal stays when anything fails.
-bool replaceFile(const std::string& path, const std::string& text) {
-    const std::string partial = path + ".new";
-    int fd = openRegularFile(partial, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    bool written = writeFully(fd, text.data(), text.size());
-    if (::close(fd) != 0)
-        written = false;
-    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
-        ::unlink(partial.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The one journal thread of the process.
 class JournalThread {
 public:
@@ -180,7 +163,8 @@ void TRecoveryRecordKeeper::writeQueued() {
     bool recordChanged = false;
     for (auto& [journal, queued] : work) {
         auto subject = subjects_.find(journal);
-        if (subject == subjects_.end() || !replaceFile(directory_ + "/" + journal, queued.text))
+        if (subject == subjects_.end() ||
+            !replaceThroughPartial(directory_ + "/" + journal, queued.text))
             continue;
         ++journalWrites_;
         auto entry = std::find_if(record_.journals.begin(), record_.journals.end(),

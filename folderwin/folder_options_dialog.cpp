@@ -57,10 +57,10 @@ QDialog* makeFolderOptionsDialog(const DialogRequest& request, QWidget* owner) {
 
     auto* boxes = new QVBoxLayout;
     dialog->layout()->addLayout(boxes);
-    dialog->checkBox(boxes, "&Use long date format", longDate);
-    dialog->checkBox(boxes, "&Restore desktop when opening TarnFolder", restoreDesktop);
-    dialog->checkBox(boxes, "Don't &open topic window on add topic", noOpenOnAdd);
-    dialog->checkBox(boxes, "Don't create &backup file", noBackup);
+    addCheckBox(dialog, boxes, "&Use long date format", longDate);
+    addCheckBox(dialog, boxes, "&Restore desktop when opening TarnFolder", restoreDesktop);
+    addCheckBox(dialog, boxes, "Don't &open topic window on add topic", noOpenOnAdd);
+    addCheckBox(dialog, boxes, "Don't create &backup file", noBackup);
     dialog->addButtons();
     (titleField->isEnabled() ? static_cast<QWidget*>(titleField) : tab)->setFocus();
     return dialog;
@@ -78,11 +78,8 @@ bool runFolderOptionsDialog(TFolderHeader& header, bool neverSaved, const FontCh
     return runOptionsDialog(resource, title, fontButton, font, helpContext,
                             folderOptionsFields(header, neverSaved), defaultFont, help,
                             [&header](const std::map<int, std::string>& fields) {
-                                TFolderHeader edited = header;
-                                if (!readFolderOptionsFields(fields, edited))
-                                    return false;
-                                header = edited;
-                                return true;
+                                // Leaves the header as it was when it refuses the answer.
+                                return readFolderOptionsFields(fields, header);
                             });
 }
 

@@ -6,10 +6,8 @@
 #include "qtservices/qt_dialog_service.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarn {
@@ -51,18 +49,10 @@ QDialog* makeSearchTopicDialog(const DialogRequest&, QWidget* owner) {
         if (live().textChanged)
             live().textChanged(ansiField(text.toStdString()));
     });
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
-    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-    setControlId(buttons->button(QDialogButtonBox::Help), searchTopicHelpButton);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [] {
+    addOkCancelHelpButtons(dialog, layout, searchTopicHelpButton, [] {
         if (live().help)
             live().help();
     });
-    layout->addWidget(buttons);
     field->setFocus();
     return dialog;
 }
@@ -81,8 +71,7 @@ SearchTopicAnswer runSearchTopicDialog(std::function<void(const std::string&)> t
     request.fields[searchTopicField] = "";
     const LiveHandlers previous = live();
     live() = {std::move(textChanged), std::move(help)};
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    const DialogResult result = runDialog(request);
     live() = previous;
     SearchTopicAnswer answer;
     answer.ok = result.endCode == 1;

@@ -26,19 +26,6 @@ constexpr const char* dropAskText =
     "\"Insert Links\" to insert links to any type of documents (Press CTRL when dropping "
     "links to avoid this dialog).";
 
-std::string field(const std::map<int, std::string>& fields, int id) {
-    auto found = fields.find(id);
-    return found == fields.end() ? std::string() : found->second;
-}
-
-std::uint16_t flag(const std::map<int, std::string>& fields, int id) {
-    return field(fields, id) == "1" ? 1 : 0;
-}
-
-const char* box(std::uint16_t on) {
-    return on ? "1" : "0";
-}
-
 QLineEdit* addTextField(QDialog* dialog, QVBoxLayout* layout, int id, const char* prompt,
                         int maxLength) {
     auto* label = new QLabel(QString::fromUtf8(prompt), dialog);
@@ -50,13 +37,6 @@ QLineEdit* addTextField(QDialog* dialog, QVBoxLayout* layout, int id, const char
     layout->addWidget(label);
     layout->addWidget(edit);
     return edit;
-}
-
-QCheckBox* addCheckBox(QDialog* dialog, QBoxLayout* layout, int id, const char* text) {
-    auto* check = new QCheckBox(QString::fromUtf8(text), dialog);
-    setControlId(check, id);
-    layout->addWidget(check);
-    return check;
 }
 
 // An options dialog whose OK checks the fields first: a refused entry is explained and
@@ -81,20 +61,20 @@ private:
 
 TImportOptions importFields(const std::map<int, std::string>& fields) {
     TImportOptions options;
-    options.delimiterLine = utf8ToAnsi(field(fields, transferfield::delimiter));
-    options.joinLines = flag(fields, transferfield::joinLines);
-    options.appendDuplicates = flag(fields, transferfield::appendDuplicates);
+    options.delimiterLine = utf8ToAnsi(dialogField(fields, transferfield::delimiter));
+    options.joinLines = checkFieldOn(fields, transferfield::joinLines) ? 1 : 0;
+    options.appendDuplicates = checkFieldOn(fields, transferfield::appendDuplicates) ? 1 : 0;
     return options;
 }
 
 TExportOptions exportFields(const std::map<int, std::string>& fields) {
     TExportOptions options;
-    options.delimiterLine = utf8ToAnsi(field(fields, transferfield::delimiter));
-    options.breakLines = flag(fields, transferfield::breakLines);
-    options.breakColumn = field(fields, transferfield::breakColumn);
-    options.noTopicName = flag(fields, transferfield::noTopicName);
-    options.blankAround = flag(fields, transferfield::blankAround);
-    options.dashLine = flag(fields, transferfield::dashLine);
+    options.delimiterLine = utf8ToAnsi(dialogField(fields, transferfield::delimiter));
+    options.breakLines = checkFieldOn(fields, transferfield::breakLines) ? 1 : 0;
+    options.breakColumn = dialogField(fields, transferfield::breakColumn);
+    options.noTopicName = checkFieldOn(fields, transferfield::noTopicName) ? 1 : 0;
+    options.blankAround = checkFieldOn(fields, transferfield::blankAround) ? 1 : 0;
+    options.dashLine = checkFieldOn(fields, transferfield::dashLine) ? 1 : 0;
     return options;
 }
 
@@ -121,9 +101,9 @@ QDialog* makeImportOptionsDialog(const DialogRequest&, QWidget* owner) {
     QLineEdit* delimiter = addTextField(
         dialog, layout, transferfield::delimiter,
         "Enter &delimiter-line occuring before topic names:", int(TImportOptions::delimiterLimit));
-    addCheckBox(dialog, layout, transferfield::joinLines, "&Join lines to form paragraphs");
-    addCheckBox(dialog, layout, transferfield::appendDuplicates,
-                "&Append topics with duplicate names");
+    addCheckBox(dialog, layout, "&Join lines to form paragraphs", transferfield::joinLines);
+    addCheckBox(dialog, layout, "&Append topics with duplicate names",
+                transferfield::appendDuplicates);
     addOkCancelButtons(dialog, layout);
     delimiter->setFocus();
     return dialog;
@@ -138,8 +118,8 @@ QDialog* makeExportOptionsDialog(const DialogRequest&, QWidget* owner) {
         dialog, layout, transferfield::delimiter,
         "Enter &delimiter-line to write before topic names:", int(TExportOptions::delimiterLimit));
     auto* row = new QHBoxLayout;
-    QCheckBox* breakLines = addCheckBox(dialog, row, transferfield::breakLines,
-                                        "&Break paragraphs into lines at column:");
+    QCheckBox* breakLines = addCheckBox(
+        dialog, row, "&Break paragraphs into lines at column:", transferfield::breakLines);
     auto* column = new QLineEdit(dialog);
     setControlId(column, transferfield::breakColumn);
     column->setMaxLength(int(TExportOptions::columnDigits));
@@ -149,10 +129,10 @@ QDialog* makeExportOptionsDialog(const DialogRequest&, QWidget* owner) {
     row->addStretch();
     layout->addLayout(row);
     Q_UNUSED(breakLines);
-    addCheckBox(dialog, layout, transferfield::noTopicName, "Do not export &topic name");
-    addCheckBox(dialog, layout, transferfield::blankAround,
-                "Emit a &blank line before and after topic name");
-    addCheckBox(dialog, layout, transferfield::dashLine, "Emit a line of das&hes after topic name");
+    addCheckBox(dialog, layout, "Do not export &topic name", transferfield::noTopicName);
+    addCheckBox(dialog, layout, "Emit a &blank line before and after topic name",
+                transferfield::blankAround);
+    addCheckBox(dialog, layout, "Emit a line of das&hes after topic name", transferfield::dashLine);
     addOkCancelButtons(dialog, layout);
     delimiter->setFocus();
     return dialog;
@@ -187,12 +167,12 @@ QDialog* makeDropAskDialog(const DialogRequest&, QWidget* owner) {
     return dialog;
 }
 
-DialogResult runDialog(const char* resource, std::map<int, std::string> fields) {
+// Runs one of these dialogs on its fields through the dialog service.
+DialogResult runTransferDialog(const char* resource, std::map<int, std::string> fields) {
     DialogRequest request;
     request.resource = resource;
     request.fields = std::move(fields);
-    DialogService* service = dialogService();
-    return service ? service->run(request) : DialogResult{};
+    return runDialog(request);
 }
 
 } // namespace
@@ -206,11 +186,11 @@ void registerTransferDialogs() {
 bool runImportOptionsDialog(TImportOptions& options) {
     TImportOptions entered = options;
     for (;;) {
-        const DialogResult result =
-            runDialog(importOptionsResource,
-                      {{transferfield::delimiter, ansiToUtf8(entered.delimiterLine)},
-                       {transferfield::joinLines, box(entered.joinLines)},
-                       {transferfield::appendDuplicates, box(entered.appendDuplicates)}});
+        const DialogResult result = runTransferDialog(
+            importOptionsResource,
+            {{transferfield::delimiter, ansiToUtf8(entered.delimiterLine)},
+             {transferfield::joinLines, checkField(entered.joinLines != 0)},
+             {transferfield::appendDuplicates, checkField(entered.appendDuplicates != 0)}});
         if (result.endCode != 1)
             return false;
         entered = importFields(result.fields);
@@ -225,13 +205,14 @@ bool runImportOptionsDialog(TImportOptions& options) {
 bool runExportOptionsDialog(TExportOptions& options) {
     TExportOptions entered = options;
     for (;;) {
-        const DialogResult result = runDialog(
-            exportOptionsResource, {{transferfield::delimiter, ansiToUtf8(entered.delimiterLine)},
-                                    {transferfield::breakLines, box(entered.breakLines)},
-                                    {transferfield::breakColumn, entered.breakColumn},
-                                    {transferfield::noTopicName, box(entered.noTopicName)},
-                                    {transferfield::blankAround, box(entered.blankAround)},
-                                    {transferfield::dashLine, box(entered.dashLine)}});
+        const DialogResult result =
+            runTransferDialog(exportOptionsResource,
+                              {{transferfield::delimiter, ansiToUtf8(entered.delimiterLine)},
+                               {transferfield::breakLines, checkField(entered.breakLines != 0)},
+                               {transferfield::breakColumn, entered.breakColumn},
+                               {transferfield::noTopicName, checkField(entered.noTopicName != 0)},
+                               {transferfield::blankAround, checkField(entered.blankAround != 0)},
+                               {transferfield::dashLine, checkField(entered.dashLine != 0)}});
         if (result.endCode != 1)
             return false;
         entered = exportFields(result.fields);
@@ -243,7 +224,7 @@ bool runExportOptionsDialog(TExportOptions& options) {
 }
 
 DropChoice runDropAskDialog() {
-    const int code = runDialog(dropAskResource, {}).endCode;
+    const int code = runTransferDialog(dropAskResource, {}).endCode;
     return code == dropImportButton  ? DropChoice::importFiles
            : code == dropLinksButton ? DropChoice::insertLinks
                                      : DropChoice::cancel;

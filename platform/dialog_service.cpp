@@ -8,7 +8,9 @@ namespace {
 DialogService* installed = nullptr;
 }
 
-DialogService* dialogService() { return installed; }
+DialogService* dialogService() {
+    return installed;
+}
 
 DialogService* setDialogService(DialogService* service) {
     DialogService* previous = installed;
@@ -16,9 +18,13 @@ DialogService* setDialogService(DialogService* service) {
     return previous;
 }
 
-int runChoiceDialog(const DialogRequest& request, int listControl, int rowCount) {
+DialogResult runDialog(const DialogRequest& request) {
     DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    return service ? service->run(request) : DialogResult{};
+}
+
+int runChoiceDialog(const DialogRequest& request, int listControl, int rowCount) {
+    const DialogResult result = runDialog(request);
     if (result.endCode != 1)
         return -1;
     auto chosen = result.fields.find(listControl);

@@ -32,11 +32,25 @@ inline std::string dialogField(const std::map<int, std::string>& fields, int id)
     return found == fields.end() ? std::string() : found->second;
 }
 
+// "1" or "0", as check boxes travel in dialog fields.
+inline std::string checkField(bool on) {
+    return on ? "1" : "0";
+}
+
+// Whether the check box field id is "1"; false when the fields have none.
+inline bool checkFieldOn(const std::map<int, std::string>& fields, int id) {
+    return dialogField(fields, id) == "1";
+}
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual DialogResult run(const DialogRequest& request) = 0;
 };
+
+// Runs the request through the program-wide service; without one installed it ends with
+// Cancel (2) and no fields.
+DialogResult runDialog(const DialogRequest& request);
 
 // Runs the request through the program-wide service and gives the row chosen in its list
 // control: the index the control's field holds when the dialog ended with OK (1), or -1

@@ -75,14 +75,14 @@ void store(TPrintingOptions& o, int id, double value) {
 
 const std::array<NumericControl, 8>& numericControls() {
     static const std::array<NumericControl, 8> controls = {{
-        {linesBefore, "lines before topic title", {false, 2, 7}},
-        {linesAfter, "lines after topic title", {false, 2, 5}},
-        {keepLines, "keep lines", {false, 2, 10}},
-        {spacing, "spacing in lines", {false, 1, 3}},
-        {leftMargin, "margin", {true, 0.0, 2.0}},
-        {rightMargin, "margin", {true, 0.0, 2.0}},
-        {topMargin, "margin", {true, 0.0, 2.0}},
-        {bottomMargin, "margin", {true, 0.0, 2.0}},
+        {linesBefore, "lines before topic title", "Lines before &topic title:", {false, 2, 7}},
+        {linesAfter, "lines after topic title", "Lines &after topic title:", {false, 2, 5}},
+        {keepLines, "keep lines", "&Keep beginning lines on one page:", {false, 2, 10}},
+        {spacing, "spacing in lines", "&Spacing in lines:", {false, 1, 3}},
+        {leftMargin, "margin", "&Left margin (inches):", {true, 0.0, 2.0}},
+        {rightMargin, "margin", "&Right margin (inches):", {true, 0.0, 2.0}},
+        {topMargin, "margin", "T&op margin (inches):", {true, 0.0, 2.0}},
+        {bottomMargin, "margin", "Botto&m margin (inches):", {true, 0.0, 2.0}},
     }};
     return controls;
 }

@@ -33,10 +33,11 @@ inline constexpr int noHeader = 115;
 inline constexpr int noFooter = 116;
 inline constexpr int noContents = 117;
 
-// A numeric edit: its control, the name its messages give it and its range.
+// A numeric edit: its control, the name its messages give it, its label and its range.
 struct NumericControl {
     int id;
     const char* name;
+    const char* label;
     NumericRange range;
 };
 

@@ -183,8 +183,7 @@ bool TPrintout::StartPrinting() {
     request.fields[printdialog::toPageField] = "-1";
     request.fields[printdialog::minPageField] = std::to_string(printdialog::minPage);
     request.fields[printdialog::maxPageField] = std::to_string(printdialog::maxPage);
-    DialogService* service = dialogService();
-    const DialogResult answer = service ? service->run(request) : DialogResult{};
+    const DialogResult answer = runDialog(request);
     if (answer.endCode != 1)
         return false;
     const auto page = [&answer](int field) {

@@ -74,8 +74,7 @@ bool askTopicPrintChoice(TFolderDocument& folder, bool selected, TopicPrintChoic
     const std::string proposed = proposedPrintTitle(folder);
     request.fields[printoptions::titleControl] = ansiToUtf8(proposed);
     request.fields[printoptions::pageBreakControl] = header.printPageBreak ? "1" : "0";
-    DialogService* service = dialogService();
-    const DialogResult answer = service ? service->run(request) : DialogResult{};
+    const DialogResult answer = runDialog(request);
     if (answer.endCode != 1)
         return false;
     const QString title =

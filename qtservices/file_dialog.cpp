@@ -2,6 +2,7 @@
 #include "qtservices/file_dialog.h"
 
 #include "core/messages.h"
+#include "platform/dialog_service.h"
 #include "platform/file_dialog_request.h"
 #include "platform/file_dialog_rules.h"
 #include "qtservices/qt_dialog_service.h"
@@ -13,11 +14,6 @@
 
 namespace tarn {
 namespace {
-
-std::string field(const DialogRequest& request, int id) {
-    auto found = request.fields.find(id);
-    return found == request.fields.end() ? std::string() : found->second;
-}
 
 // "description\npattern" lines in pairs become Qt's "description (patterns)" filters.
 // File names are case-sensitive here, so each pattern is offered in lower case as well.
@@ -66,9 +62,10 @@ private:
 };
 
 QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save) {
-    const unsigned flags = unsigned(std::stoul("0" + field(request, filedialog::flagsField)));
-    auto* dialog =
-        new CheckedFileDialog(owner, flags, field(request, filedialog::requiredExtensionField));
+    const unsigned flags =
+        unsigned(std::stoul("0" + dialogField(request.fields, filedialog::flagsField)));
+    auto* dialog = new CheckedFileDialog(
+        owner, flags, dialogField(request.fields, filedialog::requiredExtensionField));
     if (!request.title.empty())
         dialog->setWindowTitle(QString::fromStdString(request.title));
     // Our own dialog, so that the rules above see every choice.
@@ -80,12 +77,12 @@ QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save)
                                                                        : QFileDialog::ExistingFile);
     // The replace question is the rules' (overwritePrompt), or the caller's.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = nameFilters(field(request, filedialog::filterField));
+    const QStringList filters = nameFilters(dialogField(request.fields, filedialog::filterField));
     if (!filters.isEmpty())
         dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(
-        QString::fromStdString(field(request, filedialog::defaultExtensionField)));
-    const std::string directory = field(request, filedialog::directoryField);
+        QString::fromStdString(dialogField(request.fields, filedialog::defaultExtensionField)));
+    const std::string directory = dialogField(request.fields, filedialog::directoryField);
     if (!directory.empty())
         dialog->setDirectory(QString::fromStdString(directory));
     // The chosen path comes back through a hidden field carrying the file name's id;
@@ -103,7 +100,7 @@ QDialog* makeFileDialog(const DialogRequest& request, QWidget* owner, bool save)
         setControlId(chosen, filedialog::nameField);
         QObject::connect(dialog, &QFileDialog::fileSelected, chosen, &QLineEdit::setText);
     }
-    dialog->selectFile(QString::fromStdString(field(request, filedialog::nameField)));
+    dialog->selectFile(QString::fromStdString(dialogField(request.fields, filedialog::nameField)));
     return dialog;
 }
 

@@ -176,8 +176,7 @@ bool runFontPicker(FontChoice& font, const FontChoice& fallback) {
     request.resource = fontPickerResource;
     request.title = caption;
     request.fields[fontPickerField] = (font.empty() ? fallback : font).toField();
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    const DialogResult result = runDialog(request);
     if (result.endCode != 1)
         return false;
     auto found = result.fields.find(fontPickerField);

@@ -5,8 +5,6 @@
 #include "qtservices/font_picker.h"
 #include "qtservices/qt_dialog_service.h"
 
-#include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,13 +92,6 @@ QPushButton* OptionsDialog::fontButton(int id, QGridLayout* grid, int row) {
     return button;
 }
 
-QCheckBox* OptionsDialog::checkBox(QLayout* layout, const char* text, int id) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), this);
-    setControlId(box, id);
-    layout->addWidget(box);
-    return box;
-}
-
 QRadioButton* OptionsDialog::radio(QLayout* layout, const char* text, int id) {
     auto* button = new QRadioButton(QString::fromUtf8(text), this);
     setControlId(button, id);
@@ -109,28 +100,22 @@ QRadioButton* OptionsDialog::radio(QLayout* layout, const char* text, int id) {
 }
 
 void OptionsDialog::addButtons() {
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-    setControlId(buttons->button(QDialogButtonBox::Help), optionsHelpButton);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        // An unacceptable tab size is reported and the dialog stays.
-        int size = 0;
-        auto* field = static_cast<QLineEdit*>(findControl(this, tabSizeId_));
-        if (!readTabSizeEntry(field->text().toStdString(), size)) {
-            field->setFocus();
-            field->selectAll();
-            return;
-        }
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+    addOkCancelHelpButtons(this, layout_, optionsHelpButton, [] {
         if (live().help)
             live().help(live().helpContext);
     });
-    layout_->addWidget(buttons);
+}
+
+void OptionsDialog::accept() {
+    // An unacceptable tab size is reported and the dialog stays.
+    int size = 0;
+    auto* field = static_cast<QLineEdit*>(findControl(this, tabSizeId_));
+    if (!readTabSizeEntry(field->text().toStdString(), size)) {
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 // Runs one options dialog until it ends; store takes an OK's fields and refuses
@@ -147,8 +132,7 @@ bool runOptionsDialog(const char* resource, const char* caption, int fontButton,
         request.resource = resource;
         request.title = caption;
         request.fields = fields;
-        DialogService* service = dialogService();
-        const DialogResult result = service ? service->run(request) : DialogResult{};
+        const DialogResult result = runDialog(request);
         for (const auto& [id, value] : result.fields)
             fields[id] = value;
         if (result.endCode == fontButton) {

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLayout;
@@ -18,8 +17,8 @@ class QVBoxLayout;
 
 // What the options dialogs (GENOPTIONS, TARNOPTIONS) share: a tab size field, the Font...
 // button with the font the dialog keeps (in a hidden field, shown beside the button),
-// check boxes and radio buttons with their ids, and OK (which refuses an unacceptable
-// tab size with message 138 and stays), Cancel and Help.
+// radio buttons with their ids, and OK (which refuses an unacceptable tab size with
+// message 138 and stays), Cancel and Help.
 namespace tarn {
 
 inline constexpr int optionsHelpButton = 998;
@@ -31,9 +30,10 @@ public:
     QLineEdit* tabSizeField(const char* label, QGridLayout* grid, int row);
     void addLabelled(QGridLayout* grid, int row, const char* label, QWidget* control);
     QPushButton* fontButton(int id, QGridLayout* grid, int row);
-    QCheckBox* checkBox(QLayout* layout, const char* text, int id);
     QRadioButton* radio(QLayout* layout, const char* text, int id);
     void addButtons();
+    // OK: an unacceptable tab size is refused with its message and the dialog stays.
+    void accept() override;
     QVBoxLayout* layout() const { return layout_; }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +33,18 @@ QWidget* currentOwner() {
         if (QWidget* owner = ownerLookup()())
             return owner;
     return QApplication::activeWindow();
+}
+
+// OK (id 1) accepts, Cancel (id 2) rejects; the box goes at the end of layout.
+QDialogButtonBox* addButtonBox(QDialog* dialog, QBoxLayout* layout,
+                               QDialogButtonBox::StandardButtons which) {
+    auto* buttons = new QDialogButtonBox(which, dialog);
+    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return buttons;
 }
 
 } // namespace
@@ -68,12 +81,22 @@ QWidget* findControl(QWidget* dialog, int id) {
 }
 
 void addOkCancelButtons(QDialog* dialog, QBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addButtonBox(dialog, layout, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+void addOkCancelHelpButtons(QDialog* dialog, QBoxLayout* layout, int helpId,
+                            std::function<void()> help) {
+    QDialogButtonBox* buttons = addButtonBox(
+        dialog, layout, QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    setControlId(buttons->button(QDialogButtonBox::Help), helpId);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, std::move(help));
+}
+
+QCheckBox* addCheckBox(QWidget* parent, QLayout* layout, const char* text, int id) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    setControlId(box, id);
+    layout->addWidget(box);
+    return box;
 }
 
 QWidget* dialogOwner() {

@@ -7,6 +7,8 @@
 #include <string>
 
 class QBoxLayout;
+class QCheckBox;
+class QLayout;
 class QWidget;
 
 namespace tarn {
@@ -30,6 +32,12 @@ QWidget* findControl(QWidget* dialog, int id);
 
 // Adds OK (id 1, accepts) and Cancel (id 2, rejects) buttons to the dialog's layout.
 void addOkCancelButtons(QDialog* dialog, QBoxLayout* layout);
+// The same with a Help button (helpId) that calls help.
+void addOkCancelHelpButtons(QDialog* dialog, QBoxLayout* layout, int helpId,
+                            std::function<void()> help);
+
+// Adds a check box labelled text (UTF-8) with control id to layout, parent owning it.
+QCheckBox* addCheckBox(QWidget* parent, QLayout* layout, const char* text, int id);
 
 // Shows real dialogs: the registered factory builds the widget, the request's fields
 // are put into the controls by id, the dialog runs modally over the owner (the

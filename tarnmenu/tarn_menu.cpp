@@ -34,31 +34,15 @@ QString fromAnsi(const std::string& ansi) {
     return QString::fromStdString(ansiToUtf8(ansi));
 }
 
-// Copies a shipped file to the user's place for it, writable by the user; false when the
-// copy cannot be made (message 319 names the file then).
-bool copyShippedFile(const std::string& from, const std::string& to) {
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (!error)
-        std::filesystem::permissions(
-            to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-            std::filesystem::perm_options::add, error);
-    return !error;
-}
-
 } // namespace
 
 TTarnMenu::TTarnMenu(TTarnMenuHost host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {
-    registerTextDialog();
+    registerTextDialogFactory();
 }
 
 TTarnMenu::~TTarnMenu() {
     delete topMenu_;
-}
-
-void TTarnMenu::registerTextDialog() {
-    registerTextDialogFactory();
 }
 
 void TTarnMenu::reset(bool forgetFile) {
@@ -270,8 +254,7 @@ void TTarnMenu::showMessage(int index, const std::string& message) {
     request.resource = textDialogResource;
     request.title = caption.empty() ? std::string(applicationName) : caption;
     request.fields[textDialogTextId] = toWidgetText(QString::fromStdString(message)).toStdString();
-    if (DialogService* service = dialogService())
-        service->run(request);
+    runDialog(request);
 }
 
 void TTarnMenu::insertExpansion(const std::string& itemText, TFileEditWindow* editor) {
@@ -298,10 +281,7 @@ void TTarnMenu::switchFile() {
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
     request.fields[filedialog::directoryField] = settingsDirectory();
     request.fields[filedialog::requiredExtensionField] = ".TRN";
-    DialogService* service = dialogService();
-    if (!service)
-        return;
-    const DialogResult result = service->run(request);
+    const DialogResult result = runDialog(request);
     const auto chosen = result.fields.find(filedialog::nameField);
     if (result.endCode != 1 || chosen == result.fields.end() || chosen->second.empty())
         return;
@@ -340,7 +320,10 @@ void TTarnMenu::openForEditing(const std::string& topic) {
         // The installed menu stays as shipped: the user edits an own copy, which is the
         // default menu from now on.
         const std::string copy = userTarnMenuCopy();
-        if (!fileExists(copy) && !copyShippedFile(menuFile_, copy)) {
+        if (!fileExists(copy) &&
+            copyShippedFile(menuFile_, copy,
+                            std::filesystem::perms::owner_read |
+                                std::filesystem::perms::owner_write) != ShippedFileCopy::copied) {
             errorBox(loadText(319), copy.c_str());
             return;
         }

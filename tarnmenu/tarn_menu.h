@@ -64,9 +64,6 @@ public:
     // Discards the built menus; forgetFile also forgets the file name.
     void reset(bool forgetFile);
 
-    // The TEXTDIALOG that %trmShowMessage% items show, for the Qt dialog service.
-    static void registerTextDialog();
-
 private:
     bool ensureBuilt();
     bool build();

@@ -46,46 +46,6 @@ std::uint64_t contentStamp(const std::vector<std::uint8_t>& bytes) {
     return hash;
 }
 
-// Reads blocks with their checksum words; any short or failing block fails the reader.
-class BlockReader {
-public:
-    explicit BlockReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    bool word(std::uint16_t& value) {
-        if (at_ + 2 > bytes_.size())
-            return false;
-        value = getWord(bytes_.data() + at_);
-        at_ += 2;
-        return true;
-    }
-    // The block's bytes, or null when it is short or fails its checksum.
-    const std::uint8_t* block(std::size_t size) {
-        if (at_ + size + 2 > bytes_.size())
-            return nullptr;
-        const std::uint8_t* start = bytes_.data() + at_;
-        if (getWord(start + size) != blockChecksum(start, size))
-            return nullptr;
-        at_ += size + 2;
-        return start;
-    }
-
-private:
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t at_ = 0;
-};
-
-void appendBlock(std::vector<std::uint8_t>& out, const std::uint8_t* block, std::size_t size) {
-    out.insert(out.end(), block, block + size);
-    std::uint8_t sum[2];
-    putWord(sum, blockChecksum(block, size));
-    out.insert(out.end(), sum, sum + 2);
-}
-
-void appendWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    std::uint8_t word[2];
-    putWord(word, value);
-    out.insert(out.end(), word, word + 2);
-}
-
 LongPaths parseLongPaths(const std::vector<std::uint8_t>& companion,
                          const std::vector<std::uint8_t>& stateBytes) {
     LongPaths paths;

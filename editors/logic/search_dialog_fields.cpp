@@ -5,15 +5,9 @@
 
 namespace tarn {
 
-bool checkFieldOn(const DialogFields& fields, int id) {
-    auto found = fields.find(id);
-    return found != fields.end() && found->second == "1";
-}
-
 bool searchTextField(const DialogFields& fields, int id, std::string& out) {
-    auto found = fields.find(id);
     int lost = 0;
-    std::string ansi = utf8ToAnsi(found == fields.end() ? std::string() : found->second, &lost);
+    std::string ansi = utf8ToAnsi(dialogField(fields, id), &lost);
     if (lost > 0)
         return false;
     if (ansi.size() > TSearchSettings::maxTextLength)

@@ -23,12 +23,6 @@ inline constexpr int folderStartAtFirstControl = 102;   // "Always start at the 
 
 using DialogFields = std::map<int, std::string>;
 
-// "1" or "0", as check boxes travel in dialog requests.
-inline std::string checkField(bool on) {
-    return on ? "1" : "0";
-}
-bool checkFieldOn(const DialogFields& fields, int id);
-
 // A text field in the code page, cut to the search record's 254 bytes; false when a
 // character would be lost (the real dialog refuses such characters as they are typed).
 bool searchTextField(const DialogFields& fields, int id, std::string& out);

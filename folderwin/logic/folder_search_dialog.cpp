@@ -14,8 +14,7 @@ bool runFolderSearchDialog(TSearchSettings& settings, FolderSearchDialog kind) {
     if (!select)
         request.fields[folderStartAtFirstControl] =
             checkField((settings.searchFlags & continueBit) == 0);
-    DialogService* service = dialogService();
-    const DialogResult result = service ? service->run(request) : DialogResult{};
+    const DialogResult result = runDialog(request);
     TSearchSettings answered = settings;
     if (result.endCode != 1 || !readSearchDialogAnswer(result.fields, replace, answered))
         return false;

@@ -10,13 +10,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarn {
@@ -28,66 +25,33 @@ std::function<void(int)>& printHelpHook() {
 
 namespace {
 
-struct NumericLabel {
-    int id;
-    const char* label;
-};
-
-// The labels of the numeric edits (their field names, for messages, come with the ranges).
-constexpr NumericLabel numericLabels[] = {
-    {genprint::linesBefore, "Lines before &topic title:"},
-    {genprint::linesAfter, "Lines &after topic title:"},
-    {genprint::keepLines, "&Keep beginning lines on one page:"},
-    {genprint::spacing, "&Spacing in lines:"},
-    {genprint::leftMargin, "&Left margin (inches):"},
-    {genprint::rightMargin, "&Right margin (inches):"},
-    {genprint::topMargin, "T&op margin (inches):"},
-    {genprint::bottomMargin, "Botto&m margin (inches):"},
-};
-
-QCheckBox* checkBox(QWidget* parent, QLayout* layout, const char* text, int id) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    setControlId(box, id);
-    layout->addWidget(box);
-    return box;
-}
-
 // Ok checks the numeric edits in their order; the first refused one keeps the dialog open
-// (the field shows its message, is selected and has the focus).
+// (the field shows its message, is selected and has the focus). The edits start at their
+// lowest value; the dialog service then puts the request's fields in.
 class PrintingOptionsDialog : public QDialog {
 public:
-    PrintingOptionsDialog(const DialogRequest& request, QWidget* owner) : QDialog(owner) {
+    explicit PrintingOptionsDialog(QWidget* owner) : QDialog(owner) {
         setObjectName(QString::fromLatin1(genprint::resource));
         setWindowTitle(QString::fromLatin1(genprint::caption));
         auto* layout = new QVBoxLayout(this);
         auto* title = new QGroupBox(QStringLiteral("Topic title"), this);
         auto* titleBoxes = new QHBoxLayout(title);
-        checkBox(title, titleBoxes, "Underline", genprint::underline);
-        checkBox(title, titleBoxes, "&Bold", genprint::bold);
-        checkBox(title, titleBoxes, "Italic", genprint::italic);
-        checkBox(title, titleBoxes, "Center", genprint::center);
+        addCheckBox(title, titleBoxes, "Underline", genprint::underline);
+        addCheckBox(title, titleBoxes, "&Bold", genprint::bold);
+        addCheckBox(title, titleBoxes, "Italic", genprint::italic);
+        addCheckBox(title, titleBoxes, "Center", genprint::center);
         layout->addWidget(title);
         auto* form = new QFormLayout;
         layout->addLayout(form);
         for (const genprint::NumericControl& control : genprint::numericControls()) {
             auto* field = new TNumericField(QString::fromLatin1(control.name), this);
             setControlId(field, control.id);
-            const auto given = request.fields.find(control.id);
-            const double value = given == request.fields.end() || given->second.empty()
-                                     ? control.range.low
-                                     : std::atof(given->second.c_str());
             if (control.range.real)
-                field->setRealRange(control.range.low, control.range.high,
-                                    control.range.contains(value) ? value : control.range.low);
+                field->setRealRange(control.range.low, control.range.high, control.range.low);
             else
                 field->setIntegerRange(long(control.range.low), long(control.range.high),
-                                       control.range.contains(value) ? long(value)
-                                                                     : long(control.range.low));
-            const char* label = "";
-            for (const NumericLabel& entry : numericLabels)
-                if (entry.id == control.id)
-                    label = entry.label;
-            auto* caption = new QLabel(QString::fromUtf8(label), this);
+                                       long(control.range.low));
+            auto* caption = new QLabel(QString::fromUtf8(control.label), this);
             caption->setBuddy(field);
             field->setAccessibleName(caption->text().remove(u'&'));
             form->addRow(caption, field);
@@ -95,23 +59,15 @@ public:
         }
         auto* page = new QGroupBox(QStringLiteral("Pages"), this);
         auto* pageBoxes = new QVBoxLayout(page);
-        checkBox(page, pageBoxes, "&No page header", genprint::noHeader);
-        checkBox(page, pageBoxes, "No page footer", genprint::noFooter);
-        checkBox(page, pageBoxes, "No date/time on Contents", genprint::noDateTime);
-        checkBox(page, pageBoxes, "No Table of contents", genprint::noContents);
+        addCheckBox(page, pageBoxes, "&No page header", genprint::noHeader);
+        addCheckBox(page, pageBoxes, "No page footer", genprint::noFooter);
+        addCheckBox(page, pageBoxes, "No date/time on Contents", genprint::noDateTime);
+        addCheckBox(page, pageBoxes, "No Table of contents", genprint::noContents);
         layout->addWidget(page);
-        auto* buttons = new QDialogButtonBox(
-            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-        setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-        setControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-        setControlId(buttons->button(QDialogButtonBox::Help), genprint::helpButton);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(buttons, &QDialogButtonBox::helpRequested, [] {
+        addOkCancelHelpButtons(this, layout, genprint::helpButton, [] {
             if (printHelpHook())
                 printHelpHook()(genprint::helpContext);
         });
-        layout->addWidget(buttons);
     }
 
     void accept() override {
@@ -141,9 +97,7 @@ QDialog* makeTopicPrintDialog(const DialogRequest& request, QWidget* owner) {
     caption->setBuddy(title);
     layout->addWidget(caption);
     layout->addWidget(title);
-    auto* pageBreak = new QCheckBox(QStringLiteral("&Page break before each topic"), dialog);
-    setControlId(pageBreak, printoptions::pageBreakControl);
-    layout->addWidget(pageBreak);
+    addCheckBox(dialog, layout, "&Page break before each topic", printoptions::pageBreakControl);
     addOkCancelButtons(dialog, layout);
     return dialog;
 }
@@ -151,8 +105,8 @@ QDialog* makeTopicPrintDialog(const DialogRequest& request, QWidget* owner) {
 } // namespace
 
 void registerPrintOptionDialogs() {
-    registerDialogFactory(genprint::resource, [](const DialogRequest& request, QWidget* owner) {
-        return new PrintingOptionsDialog(request, owner);
+    registerDialogFactory(genprint::resource, [](const DialogRequest&, QWidget* owner) {
+        return new PrintingOptionsDialog(owner);
     });
     registerDialogFactory(printoptions::resource, makeTopicPrintDialog);
 }
@@ -163,8 +117,7 @@ bool runPrintingOptionsDialog() {
     request.title = genprint::caption;
     TPrintingOptions options = currentPrintingOptions();
     request.fields = genprint::dialogFields(options);
-    DialogService* service = dialogService();
-    const DialogResult answer = service ? service->run(request) : DialogResult{};
+    const DialogResult answer = runDialog(request);
     if (answer.endCode != 1 || genprint::readDialogFields(answer.fields, options) != 0)
         return false;
     storePrintingOptions(options);

@@ -2,24 +2,12 @@
 
 #include "core/ansi_text.h"
 #include "core/messages.h"
+#include "tarnmenu/logic/tarn_menu_model.h"
 
 namespace tarn {
 namespace {
 
 constexpr std::uint16_t textTooMuchToPaste = 325;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lowerAscii(text[i]) != lowerAscii(prefix[i]))
-            return false;
-    return true;
-}
 
 // The first bytes of text holding at most count characters.
 std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
@@ -30,7 +18,7 @@ std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
 
 std::optional<std::string> itemMessage(std::string_view itemText) {
     const std::string_view prefix(showMessagePrefix);
-    if (!startsWithIgnoringCase(itemText, prefix))
+    if (!startsWithStatement(itemText, prefix))
         return std::nullopt;
     const std::string_view message = itemText.substr(prefix.size());
     return std::string(message.substr(0, bytesOfCharacters(message, maxShownMessageLength)));
@@ -53,7 +41,7 @@ ItemExpansion expandItemText(std::string_view itemText, std::string_view selecte
     while (i < itemText.size() && !tooMuch) {
         const std::string_view rest = itemText.substr(i);
         if (rest.front() == '%') {
-            if (startsWithIgnoringCase(rest, selectedTextMarker)) {
+            if (startsWithStatement(rest, selectedTextMarker)) {
                 if (!selectedText.empty())
                     add(selectedText, selectedLength);
                 else if (!result.caret)
@@ -61,12 +49,12 @@ ItemExpansion expandItemText(std::string_view itemText, std::string_view selecte
                 i += std::string_view(selectedTextMarker).size();
                 continue;
             }
-            if (startsWithIgnoringCase(rest, caretMarker)) {
+            if (startsWithStatement(rest, caretMarker)) {
                 result.caret = result.text.size();
                 i += std::string_view(caretMarker).size();
                 continue;
             }
-            if (startsWithIgnoringCase(rest, entryMarker)) {
+            if (startsWithStatement(rest, entryMarker)) {
                 i += std::string_view(entryMarker).size();
                 continue;
             }

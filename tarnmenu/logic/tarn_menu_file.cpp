@@ -29,19 +29,6 @@ constexpr std::uint16_t textOldVersion = 321;
 constexpr std::size_t nameLengthLimit = 256;
 constexpr std::size_t textLengthLimit = maxTopicTextLength + 1;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string trimmedBytes(const char* bytes, std::size_t length) {
-    std::size_t begin = 0;
-    while (begin < length && isBlank(bytes[begin]))
-        ++begin;
-    while (length > begin && isBlank(bytes[length - 1]))
-        --length;
-    return std::string(bytes + begin, length - begin);
-}
-
 // Reads the file from its start, in order.
 class SequentialReader {
 public:
@@ -94,13 +81,22 @@ bool readTopics(int fd, const std::string& path, std::vector<TarnMenuTopic>& top
         if (!in.read(text.data(), textLength))
             return cannotProcess();
         topics.push_back(
-            {trimmedBytes(nameBytes.data(), nameLength), trimmedBytes(text.data(), text.size())});
+            {std::string(trimTopicName(std::string_view(nameBytes).substr(0, nameLength))),
+             std::string(trimTopicName(text))});
         if (betweenTopics)
             betweenTopics();
     }
 }
 
 enum class Opening { readable, inUse, cannotOpen };
+
+// The path as the open folders know it; the path itself when it cannot be resolved.
+std::string resolvedMenuPath(const std::string& path) {
+    std::string resolved = path;
+    if (!resolvePath(resolved))
+        resolved = path;
+    return resolved;
+}
 
 // The menu file open for reading; closing it releases its lock.
 class MenuFile {
@@ -115,12 +111,9 @@ public:
 
     // Opens the file with a shared lock, so that no other process writes it meanwhile.
     // The exclusive lock of a folder window of this program does not keep the reader
-    // out: the window holds the file it last saved, complete under the name; nor, with
-    // readHeld, another process's lock.
-    Opening open(const std::string& path, bool readHeld = false) {
-        std::string resolved = path;
-        if (!resolvePath(resolved))
-            resolved = path;
+    // out: the window holds the file it last saved, complete under the name (resolved is
+    // the path's resolvedMenuPath); nor, with readHeld, another process's lock.
+    Opening open(const std::string& path, const std::string& resolved, bool readHeld = false) {
         const bool openHere = openFolders().find(resolved) != nullptr;
         fd_ = openRegularFile(path, O_RDONLY);
         if (fd_ < 0)
@@ -181,7 +174,7 @@ bool readTarnMenuTopics(const std::string& path, std::vector<TarnMenuTopic>& top
                         const std::function<void()>& betweenTopics) {
     topics.clear();
     MenuFile file;
-    switch (file.open(path)) {
+    switch (file.open(path, resolvedMenuPath(path))) {
     case Opening::inUse:
         errorBox(loadText(textInUse), path.c_str());
         return false;
@@ -196,7 +189,7 @@ bool readTarnMenuTopics(const std::string& path, std::vector<TarnMenuTopic>& top
 
 bool tarnMenuFileInUse(const std::string& path) {
     MenuFile file;
-    return file.open(path) == Opening::inUse;
+    return file.open(path, resolvedMenuPath(path)) == Opening::inUse;
 }
 
 std::optional<TarnMenuFileStamp> fileStampOf(const std::string& path) {
@@ -211,12 +204,10 @@ TarnMenuFileBuild buildTarnMenuFromFile(const std::string& path, TarnMenuModel& 
                                         bool readHeldFile) {
     TarnMenuFileBuild result;
     model = TarnMenuModel();
-    std::string resolved = path;
-    if (!resolvePath(resolved))
-        resolved = path;
+    const std::string resolved = resolvedMenuPath(path);
     result.fileTime = fileStampOf(resolved);
     MenuFile file;
-    switch (file.open(resolved, readHeldFile)) {
+    switch (file.open(resolved, resolved, readHeldFile)) {
     case Opening::inUse:
         errorBox(loadText(textInUse), resolved.c_str());
         model = TarnMenuModel::tarnMenuSubmenuAlone();

@@ -27,20 +27,6 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 TarnMenuEntry tarnMenuSubmenuEntry() {
     TarnMenuEntry entry;
     entry.kind = Kind::tarnMenuSubmenu;
@@ -68,7 +54,7 @@ public:
         if (startsWithStatement(name, startPopupStatement))
             return openPopup(name, index);
         if (startsWithStatement(name, endPopupStatement))
-            return closePopup(name, index);
+            return closePopup(index);
         if (!name.empty() && name[0] == '%' && !startsWithStatement(name, tarnMenuStatement))
             return failAt(index, loadText(textUnrecognized), topicNameForMessage(name).c_str());
         if (name.starts_with(commentPrefix))
@@ -170,8 +156,8 @@ private:
 
     bool openPopup(const std::string& name, std::size_t index) {
         lastPopupStatement_ = index;
-        const std::string title =
-            trimmed(name.substr(std::string_view(startPopupStatement).size()));
+        const std::string title(trimTopicName(
+            std::string_view(name).substr(std::string_view(startPopupStatement).size())));
         if (title.empty())
             return failAt(index, loadText(textNoPopupTitle), startPopupStatement);
         if (int(levels_.size()) >= maxTarnMenuLevels)
@@ -183,7 +169,7 @@ private:
         return true;
     }
 
-    bool closePopup(const std::string&, std::size_t index) {
+    bool closePopup(std::size_t index) {
         lastPopupStatement_ = index;
         if (isTop() || (levels_.back().inColumn == 0 && levels_.back().columnBreaks == 0))
             return failAt(index, loadText(textMisplacedEnd), endPopupStatement);
@@ -212,12 +198,11 @@ private:
 
 } // namespace
 
-bool startsWithStatement(const std::string& text, const char* prefix) {
-    const std::string_view wanted(prefix);
-    if (text.size() < wanted.size())
+bool startsWithStatement(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
         return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        if (lowerAscii(text[i]) != lowerAscii(wanted[i]))
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (lowerAscii(text[i]) != lowerAscii(prefix[i]))
             return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The TarnMenu's definition language: the topics of a TarnMenu file (names carrying the
@@ -98,6 +99,6 @@ std::string menuTextOf(const std::string& name);
 std::string submenuTitleOf(const std::string& title);
 
 // Whether text begins with the prefix, without regard to ASCII case.
-bool startsWithStatement(const std::string& text, const char* prefix);
+bool startsWithStatement(std::string_view text, std::string_view prefix);
 
 } // namespace tarn

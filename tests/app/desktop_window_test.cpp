@@ -51,9 +51,12 @@ QMdiSubWindow* subOf(TMdiChild* child) {
 class DesktopWindowTest : public QObject, FrameTestFixture {
     Q_OBJECT
 
-    // A frame that reads the program state file first, as the program's start does.
-    TOrganizerFrame& restarted(QSize size = QSize(1000, 800)) {
+    // A frame that reads the program state file first, as the program's start does, with
+    // the command line when one is given.
+    TOrganizerFrame& restarted(const std::string& commandLine = {}, QSize size = QSize(1000, 800)) {
         frame = std::make_unique<TOrganizerFrame>();
+        if (!commandLine.empty())
+            frame->setCommandLine(commandLine);
         frame->loadProgramState();
         frame->resize(size);
         frame->show();
@@ -82,6 +85,19 @@ class DesktopWindowTest : public QObject, FrameTestFixture {
             if (editor->caption() == caption)
                 return editor;
         return nullptr;
+    }
+    // A program state file that restores the desktop with these windows.
+    static bool writeRestoringState(const std::vector<TDskFile>& windows) {
+        TProgramState state;
+        state.block.options.restoreDesktop = 1;
+        state.windows = windows;
+        return writeProgramStateFile(stateFilePath(), state);
+    }
+    // The desktop record of a window on the file, everything else as a new record has it.
+    static TDskFile recordOf(const std::string& path) {
+        TDskFile record;
+        record.path = path;
+        return record;
     }
     TTopicEditWindow* openEditor(TFolderWindow* folder, int index) {
         TTopicEditWindow* editor = folder->openTopicEditor(index);
@@ -243,7 +259,7 @@ private slots:
     void windowsStoredOutsideASmallerFrameOpenInsideIt() {
         const std::string alpha = writeFolderWithRestore(work, "alpha.trn", {"One", "Two"}, false);
         const std::string notes = writeText(work, "notes.txt", "hello\n");
-        TOrganizerFrame& first = restarted(QSize(1800, 1400));
+        TOrganizerFrame& first = restarted({}, QSize(1800, 1400));
         generalOptions().restoreDesktop = 1;
         QVERIFY(first.openDocument(alpha, {}, 0, false));
         TFolderWindow* a = loadedNewestFolderWindow();
@@ -263,7 +279,7 @@ private slots:
         subOf(text)->setGeometry(far.translated(100, 50));
         quit();
 
-        TOrganizerFrame& second = restarted(QSize(640, 480));
+        TOrganizerFrame& second = restarted({}, QSize(640, 480));
         const QRect client = second.mdiClient()->viewport()->rect();
         a = folderNamed(alpha);
         QVERIFY(a);
@@ -298,41 +314,20 @@ private slots:
         QFETCH(int, textWindows);
         const std::string named = writeFolder(work, "named.trn", {"N"});
         const std::string other = writeText(work, "other.txt", "o\n");
-        TProgramState state;
-        state.block.options.restoreDesktop = 1;
-        for (const std::string& path : {named, other}) {
-            TDskFile record;
-            record.path = path;
-            state.windows.push_back(record);
-        }
-        QVERIFY(writeProgramStateFile(stateFilePath(), state));
+        QVERIFY(writeRestoringState({recordOf(named), recordOf(other)}));
         ScriptedAnswer question;
         question.bodyContains = "restore the desktop image from last session";
         question.endCode = answer;
         dialogs.expect(question);
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->setCommandLine(named);
-        frame->loadProgramState();
-        frame->show();
-        QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
-        QCOMPARE(frame->folderWindowCount(), 1);
-        QCOMPARE(frame->textWindowCount(), textWindows);
+        TOrganizerFrame& f = restarted(named);
+        QCOMPARE(f.folderWindowCount(), 1);
+        QCOMPARE(f.textWindowCount(), textWindows);
     }
 
     void theOnlyRecordOfTheNamedFileAsksNothing() {
         const std::string named = writeFolder(work, "named.trn", {"N"});
-        TProgramState state;
-        state.block.options.restoreDesktop = 1;
-        TDskFile record;
-        record.path = named;
-        state.windows.push_back(record);
-        QVERIFY(writeProgramStateFile(stateFilePath(), state));
-        frame = std::make_unique<TOrganizerFrame>();
-        frame->setCommandLine(named);
-        frame->loadProgramState();
-        frame->show();
-        QVERIFY(QTest::qWaitFor([this] { return frame->startupComplete(); }));
-        QCOMPARE(frame->folderWindowCount(), 1);
+        QVERIFY(writeRestoringState({recordOf(named)}));
+        QCOMPARE(restarted(named).folderWindowCount(), 1);
     }
 
     void closingAChangedFolderSavesItsDesktopInTheFileOrBesideIt_data() {
@@ -368,18 +363,16 @@ private slots:
     void escapeStopsTheRestoreBetweenWindows() {
         const std::string one = writeText(work, "one.txt", "1\n");
         const std::string two = writeText(work, "two.txt", "2\n");
-        TProgramState state;
-        state.block.options.restoreDesktop = 1;
+        std::vector<TDskFile> windows;
         for (const std::string& path : {one, two}) {
-            TDskFile record;
-            record.path = path;
+            TDskFile record = recordOf(path);
             record.x = 10;
             record.y = 10;
             record.width = 200;
             record.height = 100;
-            state.windows.push_back(record);
+            windows.push_back(record);
         }
-        QVERIFY(writeProgramStateFile(stateFilePath(), state));
+        QVERIFY(writeRestoringState(windows));
         frame = std::make_unique<TOrganizerFrame>();
         frame->loadProgramState();
         // The user presses ESC once the first window is there.
@@ -397,18 +390,12 @@ private slots:
 
     void recordsOfMissingFilesAreSkipped() {
         const std::string kept = writeText(work, "kept.txt", "k\n");
-        TProgramState state;
-        state.block.options.restoreDesktop = 1;
-        TDskFile gone;
-        gone.path = work + "/gone.txt";
-        TDskFile there;
-        there.path = kept;
+        TDskFile there = recordOf(kept);
         there.minimized = 1;
         there.iconX = 30;
         there.iconY = 400;
         there.active = 1;
-        state.windows = {gone, there};
-        QVERIFY(writeProgramStateFile(stateFilePath(), state));
+        QVERIFY(writeRestoringState({recordOf(work + "/gone.txt"), there}));
         TOrganizerFrame& f = restarted();
         QCOMPARE(f.textWindowCount(), 1);
         QMdiSubWindow* window =

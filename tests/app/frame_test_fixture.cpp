@@ -3,6 +3,7 @@
 #include "mdi/frame_services.h"
 #include "core/busy_state.h"
 #include "core/settings.h"
+#include "editors/editor_control.h"
 #include "folder_builder.h"
 #include "folderwin/folder_window.h"
 #include "folderwin/topic_edit_window.h"
@@ -115,6 +116,39 @@ TFolderWindow* FrameTestFixture::newestFolderWindow() const {
 TFolderWindow* FrameTestFixture::loadedNewestFolderWindow() const {
     const auto loaded = [this] { return newestFolderWindow() && newestFolderWindow()->loaded(); };
     return QTest::qWaitFor(loaded) ? newestFolderWindow() : nullptr;
+}
+
+TFolderWindow* FrameTestFixture::opened(const std::string& path) {
+    if (!frame->openDocument(path, {}, 0, false))
+        return nullptr;
+    return loadedNewestFolderWindow();
+}
+
+TFolderWindow* FrameTestFixture::newFolder() {
+    frame->dispatchCommand(framecmd::newFolder);
+    return loadedNewestFolderWindow();
+}
+
+void FrameTestFixture::select(TFolderWindow* window, std::initializer_list<int> items) {
+    window->topicList().deselectAll();
+    for (int item : items)
+        window->topicList().setItemSelected(item, true);
+}
+
+TTopicEditWindow* FrameTestFixture::openTopic(const std::string& folder,
+                                              const std::string& topic) {
+    if (!frame->openDocument(folder, topic, 0, false))
+        return nullptr;
+    if (!QTest::qWaitFor([this, &topic] {
+            return currentEditor() && currentEditor()->caption() == QString::fromStdString(topic) &&
+                   currentEditor()->editor()->viewport()->height() > 60;
+        }))
+        return nullptr;
+    return currentEditor();
+}
+
+void FrameTestFixture::expectError(const std::string& text) {
+    dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
 }
 
 } // namespace tarn::test

@@ -3,6 +3,7 @@
 #include "app/organizer_frame.h"
 #include "platform/scripted_dialog_service.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +51,16 @@ protected:
     // Waits for the folder window made last to load; it, or null if none loads.
     TFolderWindow* loadedNewestFolderWindow() const;
     TTopicEditWindow* currentEditor() const { return currentTopicEditor(*frame); }
+    // A folder window for the file, loaded; null if none loads.
+    TFolderWindow* opened(const std::string& path);
+    // A folder window for a new folder, loaded; null if none loads.
+    TFolderWindow* newFolder();
+    // Exactly these items of the window's list selected.
+    static void select(TFolderWindow* window, std::initializer_list<int> items);
+    // The folder file opened, and its topic in an editor that shows its text; null if not.
+    TTopicEditWindow* openTopic(const std::string& folder, const std::string& topic);
+    // The next dialog is an error box whose body contains the text; it is closed with OK.
+    void expectError(const std::string& text);
     // Puts an opener in the desktop's place that records what it is given in
     // handedToDesktop, so nothing leaves the test; finish() gives the desktop's back.
     void recordDesktopOpens();

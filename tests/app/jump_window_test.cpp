@@ -71,23 +71,6 @@ class JumpWindowTest : public QObject, test::FrameTestFixture {
         return textWindow();
     }
 
-    void expectError(const char* text) {
-        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
-    }
-
-    // The folder file opened, and its topic in an editor that shows its text.
-    TTopicEditWindow* openTopic(const std::string& folder, const std::string& topic) {
-        if (!frame->openDocument(folder, topic, 0, false))
-            return nullptr;
-        if (!QTest::qWaitFor([this, &topic] {
-                return currentEditor() &&
-                       currentEditor()->caption() == QString::fromStdString(topic) &&
-                       currentEditor()->editor()->viewport()->height() > 60;
-            }))
-            return nullptr;
-        return currentEditor();
-    }
-
     // A folder whose first topic jumps to a topic of its own, another folder's topic,
     // files and an address.
     std::string writeJumpFolder() {

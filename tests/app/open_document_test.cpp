@@ -49,10 +49,6 @@ Q_DECLARE_METATYPE(Way)
 class OpenDocumentTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    void expectError(const std::string& text) {
-        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
-    }
-
     TTextViewWindow* currentText() const {
         TMdiChild* child = frame->currentChild();
         return child && child->childKind() == textWindowKind ? static_cast<TTextViewWindow*>(child)

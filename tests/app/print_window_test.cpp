@@ -83,10 +83,7 @@ class PrintWindowTest : public QObject, test::FrameTestFixture {
                               "Text of topic " + std::to_string(i) + ".\r\nSee [~JUMP Topic " +
                                   std::to_string(i % 20 + 1) + "] next.\r\n" +
                                   std::string(30, 'x') + "\r\n"});
-        const std::string path = test::writeFolderWithTexts(work, "TWENTY.TRN", topics);
-        if (!frame->openDocument(path, {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
+        return opened(test::writeFolderWithTexts(work, "TWENTY.TRN", topics));
     }
 
 private slots:

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -191,51 +193,81 @@ TEST(ProgramStateFile, Version5049HasShortRecentEntries) {
     EXPECT_EQ(reading.state.recent[1].path, "/b.txt");
 }
 
-TEST(ProgramStateFile, Version5048IsConvertedByItsTable) {
-    Bytes old(832);
-    for (std::size_t i = 0; i < old.size(); ++i)
-        old[i] = std::uint8_t(i * 5 + 1);
-    put16(old, 4, 9); // tab size
-    const StateFileReading reading = parseProgramState(fileOf(5048, old, {}));
-    ASSERT_EQ(reading.status, StateFileStatus::read);
-    const TProgramStateBlock& block = reading.state.block;
-    Bytes image(950);
-    block.write(image.data());
-    const TProgramStateBlock defaults = TProgramStateBlock::defaults();
-    Bytes defaultImage(950);
-    defaults.write(defaultImage.data());
-    // Bytes 0 to 311 are the options, but the printing options (240 to 295) are the
-    // defaults.
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 240, old.begin()));
-    EXPECT_TRUE(std::equal(image.begin() + 240, image.begin() + 296, defaultImage.begin() + 240));
-    EXPECT_TRUE(std::equal(image.begin() + 296, image.begin() + 312, old.begin() + 296));
-    // Bytes 240 to 301 are the first 62 bytes of the new-folder defaults, 302 to 759 the
-    // first 458 of the search settings; the rest are defaults.
-    EXPECT_TRUE(std::equal(image.begin() + 312, image.begin() + 374, old.begin() + 240));
-    EXPECT_TRUE(std::equal(image.begin() + 374, image.begin() + 400, defaultImage.begin() + 374));
-    EXPECT_TRUE(std::equal(image.begin() + 400, image.begin() + 858, old.begin() + 302));
-    EXPECT_TRUE(std::equal(image.begin() + 858, image.end(), defaultImage.begin() + 858));
-    EXPECT_TRUE(reading.state.windows.empty());
-    EXPECT_TRUE(reading.state.recent.empty());
-}
+// Bytes [at, end) of the converted block: the old block's from oldAt, or, when fromOld is
+// false, the defaults' at the same place.
+struct ConvertedSpan {
+    std::size_t at;
+    std::size_t end;
+    bool fromOld;
+    std::size_t oldAt;
+};
 
-TEST(ProgramStateFile, Version5047IsConvertedByItsTable) {
-    Bytes old(830);
+// An older version's block, patterned old[i] = i * step + first with the tab size at byte
+// 4, and where its conversion table puts its bytes.
+struct OldBlockCase {
+    const char* name;
+    int version;
+    std::size_t size;
+    int step;
+    int first;
+    std::uint16_t tabSize;
+    std::vector<ConvertedSpan> spans;
+    // What else the version's reading must hold.
+    void (*alsoCheck)(const StateFileReading& reading);
+};
+
+class OldBlockConversion : public ::testing::TestWithParam<OldBlockCase> {};
+
+TEST_P(OldBlockConversion, IsConvertedByItsTable) {
+    const OldBlockCase& c = GetParam();
+    Bytes old(c.size);
     for (std::size_t i = 0; i < old.size(); ++i)
-        old[i] = std::uint8_t(i * 3 + 2);
-    put16(old, 4, 4);
-    const StateFileReading reading = parseProgramState(fileOf(5047, old, {}));
+        old[i] = std::uint8_t(i * c.step + c.first);
+    put16(old, 4, c.tabSize);
+    const StateFileReading reading = parseProgramState(fileOf(c.version, old, {}));
     ASSERT_EQ(reading.status, StateFileStatus::read);
     Bytes image(950);
     reading.state.block.write(image.data());
     Bytes defaultImage(950);
     TProgramStateBlock::defaults().write(defaultImage.data());
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 238, old.begin()));
-    EXPECT_EQ(reading.state.block.options.restoreDesktop, 0);
-    EXPECT_TRUE(std::equal(image.begin() + 238, image.begin() + 312, defaultImage.begin() + 238));
-    EXPECT_TRUE(std::equal(image.begin() + 312, image.begin() + 904, old.begin() + 238));
-    EXPECT_TRUE(std::equal(image.begin() + 904, image.end(), defaultImage.begin() + 904));
+    for (const ConvertedSpan& span : c.spans) {
+        SCOPED_TRACE(testing::Message() << "bytes " << span.at << " to " << span.end - 1);
+        const auto source = span.fromOld ? old.begin() + span.oldAt : defaultImage.begin() + span.at;
+        EXPECT_TRUE(std::equal(image.begin() + span.at, image.begin() + span.end, source));
+    }
+    c.alsoCheck(reading);
 }
+
+constexpr bool fromOld = true;
+constexpr bool fromDefaults = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramStateFile, OldBlockConversion,
+    ::testing::Values(
+        // Bytes 0 to 311 are the options, but the printing options (240 to 295) are the
+        // defaults. Bytes 240 to 301 are the first 62 bytes of the new-folder defaults,
+        // 302 to 759 the first 458 of the search settings; the rest are defaults.
+        OldBlockCase{"Version5048", 5048, 832, 5, 1, 9,
+                     {{0, 240, fromOld, 0},
+                      {240, 296, fromDefaults, 0},
+                      {296, 312, fromOld, 296},
+                      {312, 374, fromOld, 240},
+                      {374, 400, fromDefaults, 0},
+                      {400, 858, fromOld, 302},
+                      {858, 950, fromDefaults, 0}},
+                     [](const StateFileReading& reading) {
+                         EXPECT_TRUE(reading.state.windows.empty());
+                         EXPECT_TRUE(reading.state.recent.empty());
+                     }},
+        OldBlockCase{"Version5047", 5047, 830, 3, 2, 4,
+                     {{0, 238, fromOld, 0},
+                      {238, 312, fromDefaults, 0},
+                      {312, 904, fromOld, 238},
+                      {904, 950, fromDefaults, 0}},
+                     [](const StateFileReading& reading) {
+                         EXPECT_EQ(reading.state.block.options.restoreDesktop, 0);
+                     }}),
+    [](const ::testing::TestParamInfo<OldBlockCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramStateFile, TheDefaults) {
     Bytes image(950);

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -55,13 +56,19 @@ bool exists(const std::string& path) {
 }
 
 constexpr const char* editingRole = "TARN_RECOVERY_TEST_EDIT";
+constexpr const char* typingRole = "TARN_RECOVERY_TEST_TYPE";
+constexpr const char* typedTextFile = "TARN_RECOVERY_TEST_TEXT_FILE";
+
+// What a child program does in its frame with its folder's window; false when something
+// is not as it should be.
+using ChildScript =
+    std::function<bool(TOrganizerFrame& frame, TFolderWindow& window, ScriptedDialogService& dialogs)>;
 
 // The program as a user runs it, in a process of its own: the folder from the command
-// line, "First" edited and saved with Save Topic, "Second" edited and handed in by closing
-// its editor (answering Yes), "Fourth" added and typed into. It then reports its folder's
-// working directory on standard output and waits to be killed. Dialogs are answered from
-// a script; anything unexpected ends it with status 1.
-int runEditingProgram(int argc, char** argv, const std::string& folder) {
+// line, loaded, then the script. It then reports its folder's working directory on
+// standard output and waits to be killed. Dialogs are answered from a script; anything
+// unexpected ends it with status 1.
+int runChildProgram(int argc, char** argv, const std::string& folder, const ChildScript& script) {
     QApplication app(argc, argv);
     bool first = false;
     checkVersionName(first);
@@ -80,10 +87,22 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
     auto* window = folders.empty() ? nullptr : static_cast<TFolderWindow*>(folders.front());
     if (!window || !QTest::qWaitFor([&] { return window->loaded(); }))
         return 1;
+    if (!script(frame, *window, dialogs))
+        return 1;
+    std::printf("%s\n", window->document().workingDirectory().path().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// "First" edited and saved with Save Topic, "Second" edited and handed in by closing its
+// editor (answering Yes), "Fourth" added and typed into.
+bool editAndSaveSome(TOrganizerFrame& frame, TFolderWindow& window,
+                     ScriptedDialogService& dialogs) {
     auto edit = [&](int item, const char* typed) {
-        frame.activateChild(window);
-        window->topicList().selectOnlyItem(item);
-        window->openSelectedTopics();
+        frame.activateChild(&window);
+        window.topicList().selectOnlyItem(item);
+        window.openSelectedTopics();
         TTopicEditWindow* editor = test::currentTopicEditor(frame);
         if (editor) {
             editor->editor()->moveCursor(QTextCursor::End);
@@ -95,64 +114,40 @@ int runEditingProgram(int argc, char** argv, const std::string& folder) {
     frame.dispatchCommand(topiccmd::saveTopic);
     TTopicEditWindow* secondEditor = edit(1, " handed in");
     if (!firstEditor || !secondEditor || firstEditor->editor()->isModified())
-        return 1;
+        return false;
     dialogs.expect(ScriptedAnswer{"YESNOMSG", answerYes, {}, "has changed", {}});
     secondEditor->subWindow()->close();
     if (!QTest::qWaitFor([&] { return frame.topicWindowCount() == 1; }))
-        return 1;
-    frame.activateChild(window);
+        return false;
+    frame.activateChild(&window);
     dialogs.expect(ScriptedAnswer{"32514", 1, {{4090, "Fourth"}}, {}, {}});
     frame.dispatchCommand(foldercmd::addTopic);
     TTopicEditWindow* added = test::currentTopicEditor(frame);
     if (!added || !dialogs.satisfied())
-        return 1;
+        return false;
     QTest::keyClicks(added->editor(), "new");
     frame.dispatchCommand(topiccmd::saveTopic);
-    std::printf("%s\n", window->document().workingDirectory().path().c_str());
-    std::fflush(stdout);
-    for (;;)
-        ::pause();
+    return true;
 }
 
-constexpr const char* typingRole = "TARN_RECOVERY_TEST_TYPE";
-constexpr const char* typedTextFile = "TARN_RECOVERY_TEST_TEXT_FILE";
-
-// The program as a new user runs it: "First" typed into and never kept, a new topic
-// "Flooring" added and typed into, a text file opened and typed into, nothing saved. Two
-// seconds after the last keystroke it reports its folder's working directory and waits
-// to be killed.
-int runTypingProgram(int argc, char** argv, const std::string& folder, const std::string& text) {
-    QApplication app(argc, argv);
-    bool first = false;
-    checkVersionName(first);
-    ScriptedDialogService dialogs;
-    dialogs.setFailureHandler([](const std::string& failure) {
-        std::fprintf(stderr, "unexpected dialog: %s\n", failure.c_str());
-        std::_Exit(1);
-    });
-    ScopedDialogService scope(&dialogs);
-    TOrganizerFrame frame;
-    frame.setCommandLine(folder);
-    frame.show();
-    if (!QTest::qWaitFor([&] { return frame.startupComplete(); }))
-        return 1;
-    const auto folders = frame.childrenOfKind(folderWindowKind);
-    auto* window = folders.empty() ? nullptr : static_cast<TFolderWindow*>(folders.front());
-    if (!window || !QTest::qWaitFor([&] { return window->loaded(); }))
-        return 1;
-    window->topicList().selectOnlyItem(0);
-    window->openSelectedTopics();
+// As a new user: "First" typed into and never kept, a new topic "Flooring" added and
+// typed into, the text file opened and typed into, nothing saved; then two seconds pass
+// after the last keystroke.
+bool typeWithoutSaving(TOrganizerFrame& frame, TFolderWindow& window,
+                       ScriptedDialogService& dialogs, const std::string& text) {
+    window.topicList().selectOnlyItem(0);
+    window.openSelectedTopics();
     TTopicEditWindow* firstEditor = test::currentTopicEditor(frame);
     if (!firstEditor)
-        return 1;
+        return false;
     firstEditor->editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(firstEditor->editor(), " typed, never kept");
-    frame.activateChild(window);
+    frame.activateChild(&window);
     dialogs.expect(ScriptedAnswer{"32514", 1, {{4090, "Flooring"}}, {}, {}});
     frame.dispatchCommand(foldercmd::addTopic);
     TTopicEditWindow* added = test::currentTopicEditor(frame);
     if (!added)
-        return 1;
+        return false;
     QTest::keyClicks(added->editor(), "oak boards");
     ScriptedAnswer open;
     open.resource = filedialog::openResource;
@@ -162,17 +157,14 @@ int runTypingProgram(int argc, char** argv, const std::string& folder, const std
     const auto texts = frame.childrenOfKind(textWindowKind);
     auto* textWindow = texts.empty() ? nullptr : static_cast<TTextViewWindow*>(texts.front());
     if (!textWindow || !dialogs.satisfied())
-        return 1;
+        return false;
     textWindow->editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(textWindow->editor(), "an unsaved line");
     QTest::qWait(2000);
-    std::printf("%s\n", window->document().workingDirectory().path().c_str());
-    std::fflush(stdout);
-    for (;;)
-        ::pause();
+    return true;
 }
 
-// Runs the editing program on folder in a new process of this test program with the
+// Runs the child program in the role on folder in a new process of this test program with the
 // temporary base, kills it with SIGKILL once it has reported, and gives its report once
 // the folder file is free again.
 std::string killedProgram(const std::string& folder, const std::string& base,
@@ -476,9 +468,15 @@ private slots:
 // is the test itself.
 int main(int argc, char** argv) {
     if (const char* folder = std::getenv(editingRole))
-        return runEditingProgram(argc, argv, folder);
-    if (const char* folder = std::getenv(typingRole))
-        return runTypingProgram(argc, argv, folder, std::getenv(typedTextFile));
+        return runChildProgram(argc, argv, folder, editAndSaveSome);
+    if (const char* folder = std::getenv(typingRole)) {
+        const std::string text = std::getenv(typedTextFile);
+        return runChildProgram(argc, argv, folder,
+                               [&text](TOrganizerFrame& frame, TFolderWindow& window,
+                                       ScriptedDialogService& dialogs) {
+                                   return typeWithoutSaving(frame, window, dialogs, text);
+                               });
+    }
     tarn::test::prepareTestEnvironment();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -8,9 +8,8 @@ set -uo pipefail
 source_dir="$1"
 tarn="$2"
 manual="$source_dir/docs/man/tarn.1"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 . "$source_dir/tests/setup/private_environment.sh"
+. "$source_dir/tests/setup/case_report.sh"
 
 # The manual's text without its markup, one line per source line.
 plain() {

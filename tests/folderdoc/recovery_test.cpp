@@ -27,10 +27,6 @@ Entries entriesOf(const RecoveryRecord& record) {
     return entries;
 }
 
-std::string baseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
 TEST(RecoveryRecord, NamesOfAnyBytesComeBackAsTheyWere) {
     RecoveryRecord record;
     record.folderPath = "/home/ann/my notes%/caf\xE9.trn";

@@ -120,9 +120,7 @@ class FolderSearchWindowTest : public QObject, test::FrameTestFixture {
     TFolderWindow* openedWith(const Topics& topics, bool userOrder = true) {
         static int made = 0;
         const std::string path = work + "/search" + std::to_string(++made) + ".trn";
-        if (!frame->openDocument(writeTopics(path, topics, userOrder), {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
+        return opened(writeTopics(path, topics, userOrder));
     }
 
     // The open editor of the topic at the list index, or null.

@@ -60,20 +60,6 @@ std::string textOf(TFolderWindow* window, const std::string& name) {
 class FolderTransferWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    TFolderWindow* opened(const std::string& path) {
-        if (!frame->openDocument(path, {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
-    }
-    TFolderWindow* newFolder() {
-        frame->dispatchCommand(101);
-        return loadedNewestFolderWindow();
-    }
-    void select(TFolderWindow* window, std::initializer_list<int> items) {
-        window->topicList().deselectAll();
-        for (int item : items)
-            window->topicList().setItemSelected(item, true);
-    }
     void selectNamed(TFolderWindow* window, std::initializer_list<const char*> names) {
         window->topicList().deselectAll();
         for (const char* name : names)

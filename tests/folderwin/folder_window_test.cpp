@@ -110,24 +110,6 @@ QString runTarn(const std::vector<std::string>& arguments) {
 class FolderWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    // A folder window for the file, loaded.
-    TFolderWindow* opened(const std::string& path) {
-        if (!frame->openDocument(path, {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
-    }
-
-    TFolderWindow* newFolder() {
-        frame->dispatchCommand(framecmd::newFolder);
-        return loadedNewestFolderWindow();
-    }
-
-    void select(TFolderWindow* window, std::initializer_list<int> items) {
-        window->topicList().deselectAll();
-        for (int item : items)
-            window->topicList().setItemSelected(item, true);
-    }
-
 private slots:
     void initTestCase() { passFirstRunOfVersion(); }
     void init() {

@@ -61,12 +61,6 @@ std::string storedText(TFolderWindow* window, const std::string& topic) {
 class JumpsWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    TFolderWindow* opened(const std::string& path) {
-        if (!frame->openDocument(path, {}, 0, false))
-            return nullptr;
-        return loadedNewestFolderWindow();
-    }
-
     void selectOnly(TFolderWindow* window, const std::string& topic) {
         window->topicList().selectOnlyAndShow(window->document().topics().listIndexOf(topic));
     }
@@ -191,6 +185,7 @@ private slots:
         dialogs.expect(ScriptedAnswer{"INFOMSG", 1, {}, "other.trn: Far, line 1", {}});
         home->renameTopicCommand();
         QVERIFY2(dialogs.satisfied(), dialogs.report().c_str());
+        QVERIFY(home->isWindowModified()); // its caption shows the change
         QCOMPARE(storedText(other, "Far"),
                  std::string("[~JUMPTRN home.trn::Budget] [~JUMP Budget]\r\n"));
         QVERIFY(!other->document().modified());

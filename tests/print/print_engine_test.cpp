@@ -30,23 +30,25 @@ protected:
         options = TPrintingOptions::defaults();
         writeFlag(sectionRareUsageFlags, keyPrintJumpsVerbatim, false);
     }
-    // Prints text as an editor does; message: an error or warning box expected after the
-    // print dialog.
-    bool printText(const QString& text, bool wrap = false, int from = -1, int to = -1,
-                   const std::string& message = {}) {
+    // The options stored, the print dialog expected with the page range and, when message
+    // is given, an error box with it after the dialog.
+    void expectPrintout(int from = -1, int to = -1, const std::string& message = {}) {
         storePrintingOptions(options);
         printing.expectPrintDialog(from, to);
         if (!message.empty())
             printing.expectMessage("ERRORMSG", message);
+    }
+    // Prints text as an editor does; message: an error or warning box expected after the
+    // print dialog.
+    bool printText(const QString& text, bool wrap = false, int from = -1, int to = -1,
+                   const std::string& message = {}) {
+        expectPrintout(from, to, message);
         return printPlainText(nullptr, QStringLiteral("Text"), text, wrap, std::nullopt, 8);
     }
     // A printout with a header and footer, as the folder commands make it.
     std::unique_ptr<TPrintout> startTopicsPrintout(int from = -1, int to = -1,
                                                    const std::string& message = {}) {
-        storePrintingOptions(options);
-        printing.expectPrintDialog(from, to);
-        if (!message.empty())
-            printing.expectMessage("ERRORMSG", message);
+        expectPrintout(from, to, message);
         auto printout = std::make_unique<TPrintout>(nullptr, QStringLiteral("My title"), false,
                                                     std::nullopt, 8);
         printout->SetPageHeader(QStringLiteral("My title"));
@@ -216,8 +218,7 @@ TEST_F(PrintEngineTest, NoHeaderDropsTheRulesNoFooterLeavesBareNumbers) {
 }
 
 TEST_F(PrintEngineTest, TooWideHeaderIsShortenedWithDots) {
-    storePrintingOptions(options);
-    printing.expectPrintDialog();
+    expectPrintout();
     {
         TPrintout printout(nullptr, QStringLiteral("t"), false, std::nullopt, 8);
         printout.SetPageHeader(QString(100, u'h'));
@@ -231,8 +232,7 @@ TEST_F(PrintEngineTest, TooWideHeaderIsShortenedWithDots) {
 
 TEST_F(PrintEngineTest, DoubleSpacingSpacesBodyLinesNotTitles) {
     options.spacing = 2;
-    storePrintingOptions(options);
-    printing.expectPrintDialog();
+    expectPrintout();
     {
         TPrintout printout(nullptr, QStringLiteral("t"), false, std::nullopt, 8);
         ASSERT_TRUE(printout.StartPrinting());
@@ -354,10 +354,7 @@ TEST_F(PrintEngineTest, FailuresShowTheirMessagesAndStop) {
 
     printing.job = {};
     printing.job.fontsFail = true;
-    storePrintingOptions(options);
-    printing.expectPrintDialog();
-    printing.expectMessage("ERRORMSG",
-                           "Can not create desired fonts for printing! Will use default font.");
+    expectPrintout(-1, -1, "Can not create desired fonts for printing! Will use default font.");
     PrintFont font;
     font.face = QStringLiteral("Missing Face");
     font.height = -16;
@@ -367,8 +364,7 @@ TEST_F(PrintEngineTest, FailuresShowTheirMessagesAndStop) {
 }
 
 TEST_F(PrintEngineTest, CallerFontIsScaledToThePrinter) {
-    storePrintingOptions(options);
-    printing.expectPrintDialog();
+    expectPrintout();
     PrintFont font;
     font.face = QStringLiteral("Liberation Serif");
     font.height = -16; // at 96 pixels per inch

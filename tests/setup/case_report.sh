@@ -1,5 +1,11 @@
-# Sourced by the script tests: reports one case of a table and counts the failures.
+# Sourced by the script tests: reports a failure or one case of a table and counts the
+# failures.
 failures=0
+# fail TEXT...: "FAIL:" with the text, counted.
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 # report_case NAME PROBLEMS STDERR_FILE: "ok" when PROBLEMS is empty, else "FAIL" with
 # the problems and the script's standard error.
 report_case() {

@@ -6,12 +6,8 @@ set -uo pipefail
 build="$1"
 cmake="${2:-cmake}"
 . "$(dirname "$0")/private_environment.sh"
+. "$(dirname "$0")/case_report.sh"
 prefix="$scratch/prefix"
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"

@@ -3,11 +3,10 @@
 # order, and every jump in it leads to a topic it has (else: scripts/make-introduction.sh).
 set -uo pipefail
 . "$(dirname "$0")/private_environment.sh"
+. "$(dirname "$0")/case_report.sh"
 source_dir="$1"
 tarn="$2"
 folder="$source_dir/data/TARNINTR.trn"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 expected_names=""
 for source in "$source_dir"/data/introduction/*.txt; do

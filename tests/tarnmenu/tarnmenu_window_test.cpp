@@ -68,18 +68,6 @@ QByteArray fileBytes(const std::string& path) {
 class TarnMenuWindowTest : public QObject, test::FrameTestFixture {
     Q_OBJECT
 
-    TTopicEditWindow* openTopic(const std::string& folder, const std::string& topic) {
-        if (!frame->openDocument(folder, topic, 0, false))
-            return nullptr;
-        if (!QTest::qWaitFor([this, &topic] {
-                return currentEditor() &&
-                       currentEditor()->caption() == QString::fromStdString(topic) &&
-                       currentEditor()->editor()->viewport()->height() > 60;
-            }))
-            return nullptr;
-        return currentEditor();
-    }
-
     std::string notesFolder() {
         return writeFolderWithTexts(work, "notes.trn", {{"Greeting", "Hello Sam\r\n"}});
     }
@@ -108,10 +96,6 @@ class TarnMenuWindowTest : public QObject, test::FrameTestFixture {
     void closeMenu() {
         if (QMenu* menu = frame->tarnMenu().topMenu())
             menu->hide();
-    }
-
-    void expectError(const char* text) {
-        dialogs.expect(ScriptedAnswer{"ERRORMSG", 1, {}, text, {}});
     }
 
 private slots:
