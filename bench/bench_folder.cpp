@@ -124,6 +124,13 @@ int runProcess(const std::vector<std::string>& argv, const std::string& outputPa
     return WEXITSTATUS(status);
 }
 
+void runProcessEach(benchmark::State& state, const std::vector<std::string>& argv,
+                    const std::string& outputPath, const std::string& error, int expected) {
+    for (auto _ : state)
+        if (runProcess(argv, outputPath) != expected)
+            state.SkipWithError(error.c_str());
+}
+
 std::size_t allocatedBytes() {
     struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;

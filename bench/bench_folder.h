@@ -48,6 +48,10 @@ std::size_t allocatedBytes();
 // output unless outputPath names a file to write it to (some programs, such as grep,
 // stop at the first match when the output is /dev/null).
 int runProcess(const std::vector<std::string>& argv, const std::string& outputPath = {});
+// Runs the program with runProcess once each iteration, its standard output written to
+// outputPath, and skips the benchmark with the error when an exit status is not expected.
+void runProcessEach(benchmark::State& state, const std::vector<std::string>& argv,
+                    const std::string& outputPath, const std::string& error, int expected = 0);
 
 // Registers a benchmark timed in real time and shown in the unit; args are handed to run.
 template <class... Args>

@@ -16,9 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,11 +36,9 @@ std::string statementsFor(int i) {
            "] and [~REF " + tarn::bench::topicName(i / 2) + "].\r\n";
 }
 
-// Standard output goes to a scratch file: grep stops at the first match with /dev/null.
 void runEach(benchmark::State& state, const std::vector<std::string>& argv, int expected) {
-    for (auto _ : state)
-        if (tarn::bench::runProcess(argv, benchDirectory + "/output") != expected)
-            state.SkipWithError((argv[0] + " failed").c_str());
+    tarn::bench::runProcessEach(state, argv, benchDirectory + "/output", argv[0] + " failed",
+                                expected);
 }
 
 void BM_ReadWithDd(benchmark::State& state) {

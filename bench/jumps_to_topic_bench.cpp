@@ -54,10 +54,8 @@ public:
 };
 
 void BM_TarnLinksTo(benchmark::State& state) {
-    for (auto _ : state)
-        if (tarn::bench::runProcess({TARN_BINARY, "links", folderPath, "--to", target},
-                                    benchDirectory + "/output") != 0)
-            state.SkipWithError("tarn links --to failed");
+    tarn::bench::runProcessEach(state, {TARN_BINARY, "links", folderPath, "--to", target},
+                                benchDirectory + "/output", "tarn links --to failed");
 }
 
 std::vector<tarn::IncomingJump> jumpsIn(tarn::TFolderDocument& folder) {

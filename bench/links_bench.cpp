@@ -10,9 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,21 +28,15 @@ std::string statementsFor(int i) {
            "[~JUMPTO not followed]\r\n";
 }
 
-// grep's output goes to a scratch file: with /dev/null it stops at the first match.
-int runWithOutput(const std::vector<std::string>& argv) {
-    return tarn::bench::runProcess(argv, benchDirectory + "/output");
-}
-
 void BM_GrepStatements(benchmark::State& state) {
-    for (auto _ : state)
-        if (runWithOutput({"grep", "-c", "\\[~", folderPath}) != 0)
-            state.SkipWithError("grep did not run");
+    tarn::bench::runProcessEach(state, {"grep", "-c", "\\[~", folderPath},
+                                benchDirectory + "/output", "grep did not run");
 }
 
 void BM_TarnLinks(benchmark::State& state) {
-    for (auto _ : state)
-        if (runWithOutput({TARN_BINARY, "links", folderPath}) != 0)
-            state.SkipWithError("tarn links failed or found a missing target");
+    tarn::bench::runProcessEach(state, {TARN_BINARY, "links", folderPath},
+                                benchDirectory + "/output",
+                                "tarn links failed or found a missing target");
 }
 
 } // namespace

@@ -60,20 +60,39 @@ bool heldByAnotherProcess(const std::string& argument) {
            FileOpenResult::sharingViolation;
 }
 
+void complainReadingAsLastSaved(const std::string& path) {
+    complain("'" + path + "' is open in another program; reading it as last saved");
+}
+
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access) {
-    auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
     // A folder that another process holds open (the program's folder window, or a tarn
     // that is writing it) is read as last saved; writers are still refused.
-    if (access == FileAccess::readOnly) {
-        if (heldByAnotherProcess(argument)) {
-            complain("'" + folder->fileName() +
-                     "' is open in another program; reading it as last saved");
-            access = FileAccess::readSnapshot;
-        }
-    }
+    if (access == FileAccess::readOnly && heldByAnotherProcess(argument))
+        access = FileAccess::readSnapshot;
+    auto folder = std::make_unique<TFolderDocument>(folderPath(argument));
+    if (access == FileAccess::readSnapshot)
+        complainReadingAsLastSaved(folder->fileName());
     if (!folder->openFolderDocument(access))
         return nullptr;
     return folder;
+}
+
+std::unique_ptr<TFolderDocument> openOrCreateFolder(const std::string& path, bool& created) {
+    created = !pathExists(path);
+    if (!created)
+        return openFolder(path, FileAccess::readWrite);
+    auto folder = std::make_unique<TFolderDocument>();
+    folder->openFolderDocument();
+    return folder;
+}
+
+bool saveInPlace(TFolderDocument& folder) {
+    return folder.saveFolder(folder.fileName(), false);
+}
+
+bool saveOpenedFolder(TFolderDocument& folder, const std::string& path, bool created) {
+    return created ? folder.saveFolderAsName(path, TFolderDocument::ExistingFile::refuse)
+                   : saveInPlace(folder);
 }
 
 bool topicNameArgument(const std::string& utf8, std::string& ansi, NameUse use) {

@@ -70,10 +70,23 @@ std::string folderPath(const std::string& argument);
 // True when another process holds the folder open (the program's folder window, a tarn
 // that writes it): it can then only be read as last saved.
 bool heldByAnotherProcess(const std::string& argument);
+// Says that the file at the path, which another process holds open, is read as last saved.
+void complainReadingAsLastSaved(const std::string& path);
 // Opens and reads an existing folder (the program's exclusive lock for readWrite, a
-// shared one for readOnly; message 27 when another process holds it). Null after the
-// message on failure.
+// shared one for readOnly; message 27 when another process holds it). readOnly becomes
+// readSnapshot when another process holds the folder, and a readSnapshot open says so
+// (complainReadingAsLastSaved). Null after the message on failure.
 std::unique_ptr<TFolderDocument> openFolder(const std::string& argument, FileAccess access);
+// The folder at the path (a folderPath) for a command that adds to it: a new, empty one
+// when nothing has the name (created set); anything else under it (a directory, a link)
+// is opened for writing as a folder and refused when it is none. Null after the message
+// on failure.
+std::unique_ptr<TFolderDocument> openOrCreateFolder(const std::string& path, bool& created);
+// Saves an opened folder under its own name, through the program's save sequence.
+bool saveInPlace(TFolderDocument& folder);
+// Saves a folder from openOrCreateFolder: a new one under the path, never replacing a
+// file that another process made meanwhile (text 27); an existing one in place.
+bool saveOpenedFolder(TFolderDocument& folder, const std::string& path, bool created);
 
 // What a topic name on the command line is for.
 enum class NameUse {

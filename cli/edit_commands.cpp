@@ -86,10 +86,6 @@ std::string withCrLf(std::string_view text) {
     return out;
 }
 
-bool saveInPlace(TFolderDocument& folder) {
-    return folder.saveFolder(folder.fileName(), false);
-}
-
 } // namespace
 
 int runAdd(const Arguments& args) {
@@ -118,17 +114,11 @@ int runAdd(const Arguments& args) {
         return exitFailure;
     }
 
-    std::string path = folderPath(args.operands[0]);
-    std::unique_ptr<TFolderDocument> folder;
-    // Only a name that nothing has is created; anything else under it (a directory, a
-    // link) is opened as a folder and refused when it is none.
-    bool create = !pathExists(path);
-    if (create) {
-        folder = std::make_unique<TFolderDocument>();
-        folder->openFolderDocument();
-    } else if (!(folder = openFolder(path, FileAccess::readWrite))) {
+    const std::string path = folderPath(args.operands[0]);
+    bool created = false;
+    auto folder = openOrCreateFolder(path, created);
+    if (!folder)
         return exitFailure;
-    }
     // Saved right after: the new text waits in memory, not in a working file.
     folder->holdNewTexts();
     if (folder->topics().findKey(name)) {
@@ -137,10 +127,7 @@ int runAdd(const Arguments& args) {
     }
     if (!folder->addTopicWithText(name, text))
         return exitFailure;
-    // A folder that another process creates meanwhile is never replaced (text 27).
-    bool saved = create ? folder->saveFolderAsName(path, TFolderDocument::ExistingFile::refuse)
-                        : saveInPlace(*folder);
-    return saved ? exitSuccess : exitFailure;
+    return saveOpenedFolder(*folder, path, created) ? exitSuccess : exitFailure;
 }
 
 int runRemove(const Arguments& args) {

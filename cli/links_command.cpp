@@ -3,8 +3,6 @@
 #include "cli/cli_support.h"
 
 #include "core/ansi_search.h"
-#include "core/paths.h"
-#include "folder/collation.h"
 #include "jumps/jump_target.h"
 #include "jumps/jumps_to_topic.h"
 #include "jumps/statement_parser.h"

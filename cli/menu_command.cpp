@@ -18,7 +18,7 @@ int runMenu(const Arguments& args) {
     // A menu file that the program holds open (its folder window) is read as last saved,
     // as the other reading commands read a folder.
     if (tarnMenuFileInUse(path))
-        complain("'" + path + "' is open in another program; reading it as last saved");
+        complainReadingAsLastSaved(path);
     TarnMenuModel model;
     const TarnMenuFileBuild build = buildTarnMenuFromFile(path, model, {}, true);
     if (!build.ok)

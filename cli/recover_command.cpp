@@ -49,20 +49,14 @@ int recoverInto(const std::string& argument) {
         return exitFailure;
     }
     // A folder file that is gone is made again under its name.
-    bool create = !pathExists(path);
-    std::unique_ptr<TFolderDocument> folder;
-    if (create) {
-        folder = std::make_unique<TFolderDocument>();
-        folder->openFolderDocument();
-    } else if (!(folder = openFolder(path, FileAccess::readWrite))) {
+    bool created = false;
+    auto folder = openOrCreateFolder(path, created);
+    if (!folder)
         return exitFailure;
-    }
     int failures = 0;
     for (RecoveryOffer* offer : matching)
         failures += applyRecovery(*folder, *offer);
-    bool saved = create ? folder->saveFolderAsName(path, TFolderDocument::ExistingFile::refuse)
-                        : folder->saveFolder(folder->fileName(), false);
-    if (!saved)
+    if (!saveOpenedFolder(*folder, path, created))
         return exitFailure;
     int kept = 0;
     for (RecoveryOffer* offer : matching) {

@@ -8,9 +8,11 @@
 #include "platform/console_dialog_service.h"
 #include "platform/directories.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,31 +82,55 @@ const char* const usageText =
     "Exit status 0 on success, 1 on any failure (tarn links: a missing target; with\n"
     "--to, no jump to the topic).\n";
 
-using Command = int (*)(const tarn::cli::Arguments&);
+using namespace tarn::cli;
 
-Command findCommand(const std::string& name) {
-    using namespace tarn::cli;
-    static const struct {
-        const char* name;
-        Command run;
-    } commands[] = {
-        {"ls", runList},         {"cat", runCat},         {"info", runInfo},
-        {"check", runCheck},     {"add", runAdd},         {"rm", runRemove},
-        {"rename", runRename},   {"convert", runConvert}, {"links", runLinks},
-        {"grep", runGrep},       {"recover", runRecover}, {"menu", runMenu},
-        {"desktop", runDesktop}, {"state", runState},     {"import", runImport},
-        {"export", runExport},   {"print", runPrint},
-    };
-    for (const auto& command : commands)
-        if (name == command.name)
-            return command.run;
+using Command = int (*)(const Arguments&);
+using Flag = bool Arguments::*;
+using Value = std::optional<std::string> Arguments::*;
+
+constexpr std::pair<const char*, Command> commands[] = {
+    {"ls", runList},         {"cat", runCat},     {"info", runInfo},       {"check", runCheck},
+    {"add", runAdd},         {"rm", runRemove},   {"rename", runRename},   {"convert", runConvert},
+    {"links", runLinks},     {"grep", runGrep},   {"recover", runRecover}, {"menu", runMenu},
+    {"desktop", runDesktop}, {"state", runState}, {"import", runImport},   {"export", runExport},
+    {"print", runPrint},
+};
+
+// The options without a value, and the member each sets.
+constexpr std::pair<const char*, Flag> flagOptions[] = {
+    {"--raw", &Arguments::raw},
+    {"--list", &Arguments::list},
+    {"--page-break", &Arguments::pageBreak},
+    {"--join", &Arguments::join},
+    {"--append", &Arguments::append},
+    {"--whole", &Arguments::whole},
+    {"--no-names", &Arguments::noNames},
+    {"--blank-lines", &Arguments::blankLines},
+    {"--dashes", &Arguments::dashes},
+    {"--with-jumps", &Arguments::withJumps},
+    {"--case", &Arguments::caseSensitive},
+    {"--names-only", &Arguments::namesOnly},
+};
+
+// The options that take the next argument as their value, and the member it goes to.
+constexpr std::pair<const char*, Value> valueOptions[] = {
+    {"--to", &Arguments::toTopic},          {"-o", &Arguments::output},
+    {"--title", &Arguments::title},         {"--from", &Arguments::from},
+    {"--delimiter", &Arguments::delimiter}, {"--break", &Arguments::breakColumn},
+};
+
+// What the table holds under the name; null when it has no such name.
+template <class Entry, std::size_t size>
+Entry lookUp(const std::pair<const char*, Entry> (&table)[size], const std::string& name) {
+    for (const auto& [key, entry] : table)
+        if (name == key)
+            return entry;
     return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace tarn::cli;
     bool yes = false;
     bool help = false;
     bool showDataDirectory = false;
@@ -118,48 +144,14 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--yes") {
             yes = true;
-        } else if (!optionsEnded && arg == "--raw") {
-            args.raw = true;
-        } else if (!optionsEnded && arg == "--list") {
-            args.list = true;
-        } else if (!optionsEnded && arg == "--to") {
-            if (i + 1 == argc) {
-                complain("--to needs a value");
-                return exitFailure;
-            }
-            args.toTopic = argv[++i];
-        } else if (!optionsEnded && (arg == "-o" || arg == "--title" || arg == "--from" ||
-                                     arg == "--delimiter" || arg == "--break")) {
+        } else if (Flag flag = lookUp(flagOptions, arg); !optionsEnded && flag) {
+            args.*flag = true;
+        } else if (Value value = lookUp(valueOptions, arg); !optionsEnded && value) {
             if (i + 1 == argc) {
                 complain(arg + " needs a value");
                 return exitFailure;
             }
-            std::optional<std::string>& value = arg == "-o"            ? args.output
-                                                : arg == "--title"     ? args.title
-                                                : arg == "--from"      ? args.from
-                                                : arg == "--delimiter" ? args.delimiter
-                                                                       : args.breakColumn;
-            value = argv[++i];
-        } else if (!optionsEnded && arg == "--page-break") {
-            args.pageBreak = true;
-        } else if (!optionsEnded && arg == "--join") {
-            args.join = true;
-        } else if (!optionsEnded && arg == "--append") {
-            args.append = true;
-        } else if (!optionsEnded && arg == "--whole") {
-            args.whole = true;
-        } else if (!optionsEnded && arg == "--no-names") {
-            args.noNames = true;
-        } else if (!optionsEnded && arg == "--blank-lines") {
-            args.blankLines = true;
-        } else if (!optionsEnded && arg == "--dashes") {
-            args.dashes = true;
-        } else if (!optionsEnded && arg == "--with-jumps") {
-            args.withJumps = true;
-        } else if (!optionsEnded && arg == "--case") {
-            args.caseSensitive = true;
-        } else if (!optionsEnded && arg == "--names-only") {
-            args.namesOnly = true;
+            args.*value = argv[++i];
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg == "--data-dir") {
@@ -195,7 +187,7 @@ int main(int argc, char** argv) {
         std::fputs(usageText, stderr);
         return exitFailure;
     }
-    Command command = findCommand(commandName);
+    Command command = lookUp(commands, commandName);
     if (!command) {
         complain("unknown command " + commandName + " (see tarn --help)");
         return exitFailure;

@@ -18,24 +18,6 @@ namespace {
 constexpr int textNeedDelimiter = 180;
 constexpr int textBadColumn = 139;
 
-// A new folder when nothing has the name yet, else the existing one opened for writing.
-std::unique_ptr<TFolderDocument> openOrCreate(const std::string& path, bool& created) {
-    created = !pathExists(path);
-    if (!created)
-        return openFolder(path, FileAccess::readWrite);
-    auto folder = std::make_unique<TFolderDocument>();
-    folder->openFolderDocument();
-    // A folder made by an import keeps the topics in the order of the file.
-    folder->header().userOrder = 1;
-    folder->topics().setUserOrder(true);
-    return folder;
-}
-
-bool save(TFolderDocument& folder, const std::string& path, bool created) {
-    return created ? folder.saveFolderAsName(path, TFolderDocument::ExistingFile::refuse)
-                   : folder.saveFolder(folder.fileName(), false);
-}
-
 bool delimiterArgument(const Arguments& args, std::string& delimiter) {
     if (!args.delimiter)
         return true;
@@ -79,9 +61,14 @@ int runImport(const Arguments& args) {
     }
     const std::string path = folderPath(args.operands[0]);
     bool created = false;
-    auto folder = openOrCreate(path, created);
+    auto folder = openOrCreateFolder(path, created);
     if (!folder)
         return exitFailure;
+    if (created) {
+        // A folder made by an import keeps the topics in the order of the file.
+        folder->header().userOrder = 1;
+        folder->topics().setUserOrder(true);
+    }
     // The folder is saved right after: the new texts wait in memory, not in working files.
     folder->holdNewTexts();
     TFolderListTarget target(*folder);
@@ -97,7 +84,7 @@ int runImport(const Arguments& args) {
     // What was imported before a failure stays, as in the program.
     if (!folder->modified())
         return imported ? exitSuccess : exitFailure;
-    const bool saved = save(*folder, path, created);
+    const bool saved = saveOpenedFolder(*folder, path, created);
     return imported && saved ? exitSuccess : exitFailure;
 }
 
@@ -125,7 +112,8 @@ int runExport(const Arguments& args) {
     // A folder another process holds is exported as last saved, and keeps its own record
     // of the export file: only its holder may write it.
     const bool held = heldByAnotherProcess(args.operands[0]);
-    auto folder = openFolder(args.operands[0], held ? FileAccess::readOnly : FileAccess::readWrite);
+    auto folder =
+        openFolder(args.operands[0], held ? FileAccess::readSnapshot : FileAccess::readWrite);
     if (!folder)
         return exitFailure;
     std::vector<const VTopic*> topics;
@@ -154,7 +142,7 @@ int runExport(const Arguments& args) {
     if (held)
         return exitSuccess;
     // The folder remembers its export file, as the program's folder does.
-    return folder->saveFolder(folder->fileName(), false) ? exitSuccess : exitFailure;
+    return saveInPlace(*folder) ? exitSuccess : exitFailure;
 }
 
 } // namespace tarn::cli

@@ -187,8 +187,7 @@ bool TPrintout::StartPrinting() {
     if (answer.endCode != 1)
         return false;
     const auto page = [&answer](int field) {
-        const std::string text = dialogField(answer.fields, field);
-        return text.empty() ? -1 : std::atoi(text.c_str());
+        return std::atoi(dialogField(answer.fields, field).c_str());
     };
     fromPage_ = page(printdialog::fromPageField);
     toPage_ = page(printdialog::toPageField);
@@ -337,19 +336,23 @@ void TPrintout::selectLineFont() {
     device_->selectFont(titleFontSelected_ ? titleSlot : bodySlot);
 }
 
-QString TPrintout::shortened(const QString& text, int width) const {
-    if (device_->textWidth(text, tabWidth_) <= width)
-        return text;
-    // The longest beginning that fits, its last three characters made "...".
-    qsizetype low = 0, high = text.size();
+qsizetype TPrintout::longestFit(QStringView text, qsizetype atLeast, int width) const {
+    qsizetype low = atLeast, high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (device_->textWidth(QStringView(text).left(mid), tabWidth_) <= width)
+        if (device_->textWidth(text.left(mid), tabWidth_) <= width)
             low = mid;
         else
             high = mid - 1;
     }
-    QString cut = text.left(std::max<qsizetype>(low, 3));
+    return low;
+}
+
+QString TPrintout::shortened(const QString& text, int width) const {
+    if (device_->textWidth(text, tabWidth_) <= width)
+        return text;
+    // The longest beginning that fits, its last three characters made "...".
+    QString cut = text.left(std::max<qsizetype>(longestFit(text, 0, width), 3));
     cut.replace(cut.size() - 3, 3, QLatin1StringView("..."));
     return cut;
 }
@@ -368,13 +371,18 @@ void TPrintout::printHeader() {
     }
     if (!outputPage_)
         return;
-    const int width = device_->textWidth(header, tabWidth_);
-    device_->drawText(l.left + (l.right - l.left - width) / 2, l.headerLine, header, tabWidth_);
+    drawCentered(l.headerLine, header);
     device_->drawText(l.left, l.ruleUnderHeader, ruleLine_, tabWidth_);
 }
 
 void TPrintout::drawRightAligned(int edge, int y, const QString& text) {
     device_->drawText(edge - device_->textWidth(text, tabWidth_), y, text, tabWidth_);
+}
+
+void TPrintout::drawCentered(int y, QStringView text) {
+    const int width = device_->textWidth(text, tabWidth_);
+    device_->drawText(layout_.left + (layout_.right - layout_.left - width) / 2, y, text,
+                      tabWidth_);
 }
 
 void TPrintout::printFooter() {
@@ -439,9 +447,9 @@ bool TPrintout::newPageWhenFull() {
     return y_ <= lastTextLine() || NewPage();
 }
 
-void TPrintout::advance(bool spaced) {
+void TPrintout::advance() {
     y_ += lineHeight_;
-    if (spaced && !titleFontSelected_ && !inContents_)
+    if (!titleFontSelected_ && !inContents_)
         y_ += (options_.spacing - 1) * lineHeight_;
 }
 
@@ -461,10 +469,10 @@ bool TPrintout::PrintLine(QStringView line) {
     const QStringView trimmed = trimLineEnd(rendered.isNull() ? line : QStringView(rendered));
     bool ok = true;
     if (device_->textWidth(trimmed, tabWidth_) > layout_.wrapLimit - layout_.left) {
-        ok = printPieces(trimmed.toString());
+        ok = printPieces(trimmed);
     } else {
         drawLine(trimmed);
-        advance(true);
+        advance();
     }
     nextLineBold_ = false;
     nextLineCentered_ = false;
@@ -475,21 +483,21 @@ bool TPrintout::PrintLine(QStringView line) {
 void TPrintout::drawLine(QStringView text) {
     if (text.isEmpty() || !outputPage_)
         return;
-    if (nextLineCentered_) {
-        const int width = device_->textWidth(text, tabWidth_);
-        device_->drawText(layout_.left + (layout_.right - layout_.left - width) / 2, y_, text,
-                          tabWidth_);
-    } else {
+    if (nextLineCentered_)
+        drawCentered(y_, text);
+    else
         device_->drawText(layout_.left, y_, text, tabWidth_);
-    }
 }
 
-bool TPrintout::printPieces(const QString& whole) {
+bool TPrintout::printPieces(QStringView whole, int* lastPieceWidth) {
     // A CR ends the line.
     const qsizetype cr = whole.indexOf(u'\r');
-    const QStringView line = QStringView(whole).left(cr < 0 ? whole.size() : cr);
+    const QStringView line = whole.left(cr < 0 ? whole.size() : cr);
     const int room = layout_.wrapLimit - layout_.left;
-    const QString arrow = QStringLiteral("-> ");
+    // Pieces after the first are marked with an arrow in the left margin when not wrapped
+    // at words.
+    const QStringView arrow = u"-> ";
+    const int arrowWidth = wrapAtWords_ ? 0 : device_->textWidth(arrow, tabWidth_);
     qsizetype start = 0;
     bool first = true;
     while (start < line.size()) {
@@ -500,16 +508,8 @@ bool TPrintout::printPieces(const QString& whole) {
                 break;
         }
         // The longest run from start that fits, at least one character.
-        qsizetype end = nextCharacter(line, start);
-        qsizetype low = end, high = line.size();
-        while (low < high) {
-            const qsizetype mid = (low + high + 1) / 2;
-            if (device_->textWidth(line.mid(start, mid - start), tabWidth_) <= room)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        end = low;
+        qsizetype end =
+            start + longestFit(line.mid(start), nextCharacter(line, start) - start, room);
         if (end < line.size() && line[end].isLowSurrogate())
             --end;
         if (end <= start)
@@ -523,14 +523,13 @@ bool TPrintout::printPieces(const QString& whole) {
         }
         if (!newPageWhenFull())
             return false;
-        selectLineFont();
         const QStringView piece = line.mid(start, end - start);
         if (!first && !wrapAtWords_ && outputPage_)
-            device_->drawText(layout_.left - device_->textWidth(arrow, tabWidth_), y_, arrow,
-                              tabWidth_);
+            device_->drawText(layout_.left - arrowWidth, y_, arrow, tabWidth_);
         drawLine(piece);
-        lastPieceWidth_ = device_->textWidth(piece, tabWidth_);
-        advance(true);
+        if (lastPieceWidth)
+            *lastPieceWidth = device_->textWidth(piece, tabWidth_);
+        advance();
         start = end;
         first = false;
     }
@@ -602,13 +601,16 @@ bool TPrintout::PrintContents() {
     const int dotWidth = std::max(1, device_->textWidth(u".", 0));
     const int dotCount = std::clamp((l.pageNumberEdge - l.left) / dotWidth, 0, ruleLimit);
     const QString dots(dotCount, u'.');
+    // printPieces wants the line font: the title font when a title that is a page-break line
+    // left the next line bold.
+    selectLineFont();
     for (const ContentsEntry& entry : contentsEntries_) {
-        lastPieceWidth_ = 0;
-        if (!printPieces(entry.title))
+        int titleWidth = 0;
+        if (!printPieces(entry.title, &titleWidth))
             return false;
         y_ -= lineHeight_;
         const QString number = QString::number(entry.page);
-        const int from = l.left + lastPieceWidth_;
+        const int from = l.left + titleWidth;
         const int room = l.pageNumberEdge - device_->textWidth(number, tabWidth_) - from;
         const qsizetype fit = std::clamp<qsizetype>(room / dotWidth, 0, dots.size());
         if (outputPage_) {

@@ -90,13 +90,19 @@ private:
     bool checkResult(int code);
     bool newPageWhenFull();
     void selectLineFont();
-    // Draws a line in the current font and moves down; extra spacing outside the title
-    // font and the contents.
+    // Draws a line in the current font, centred when asked.
     void drawLine(QStringView text);
-    bool printPieces(const QString& line);
-    void advance(bool spaced);
+    // Prints a line, up to its first CR, in pieces that fit the page, each on a line of its
+    // own, in the line font, which the caller has selected. lastPieceWidth, when given,
+    // receives the width of the last piece printed.
+    bool printPieces(QStringView whole, int* lastPieceWidth = nullptr);
+    // Moves down a line; extra spacing outside the title font and the contents.
+    void advance();
+    // The length of the longest beginning of text that fits in width, but at least atLeast.
+    qsizetype longestFit(QStringView text, qsizetype atLeast, int width) const;
     QString shortened(const QString& text, int width) const;
     void drawRightAligned(int edge, int y, const QString& text);
+    void drawCentered(int y, QStringView text);
     void pollNow();
 
     QObject* parent_;
@@ -140,7 +146,6 @@ private:
     int contentsPagesNote_ = -1;
     int outputPages_ = 0;
     int x_ = 0, y_ = 0;
-    int lastPieceWidth_ = 0;
     std::vector<ContentsEntry> contentsEntries_;
     std::chrono::steady_clock::time_point lastPoll_;
 };

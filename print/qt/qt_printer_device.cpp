@@ -171,13 +171,21 @@ float TQtPrinterDevice::advance(const FontSlot& slot, QStringView text, qsizetyp
     return cached;
 }
 
+float TQtPrinterDevice::tabSpan(const FontSlot& slot, int tabWidth) {
+    return tabWidth > 0 ? float(tabWidth) : 8.0f * float(slot.metrics.averageCharWidth);
+}
+
+float TQtPrinterDevice::nextTabStop(float x, float tab) {
+    return (std::floor(x / tab) + 1) * tab;
+}
+
 int TQtPrinterDevice::textWidth(QStringView text, int tabWidth) const {
     const FontSlot& slot = fonts_[std::size_t(selected_)];
-    const float tab = tabWidth > 0 ? float(tabWidth) : 8.0f * float(slot.metrics.averageCharWidth);
+    const float tab = tabSpan(slot, tabWidth);
     float x = 0;
     for (qsizetype i = 0; i < text.size();) {
         if (text[i] == u'\t') {
-            x = (std::floor(x / tab) + 1) * tab;
+            x = nextTabStop(x, tab);
             ++i;
         } else {
             x += advance(slot, text, i);
@@ -197,7 +205,7 @@ void TQtPrinterDevice::drawText(int x, int y, QStringView text, int tabWidth) {
         return;
     }
     // Each run between tabs at its tab stop.
-    const float tab = tabWidth > 0 ? float(tabWidth) : 8.0f * float(slot.metrics.averageCharWidth);
+    const float tab = tabSpan(slot, tabWidth);
     float offset = 0;
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -207,11 +215,11 @@ void TQtPrinterDevice::drawText(int x, int y, QStringView text, int tabWidth) {
         const QStringView run = text.mid(start, end - start);
         if (!run.isEmpty())
             painter_.drawText(QPointF(x + offset, baseline), run.toString());
-        for (qsizetype i = 0; i < run.size();)
-            offset += advance(slot, run, i);
         if (end == text.size())
             break;
-        offset = (std::floor(offset / tab) + 1) * tab;
+        for (qsizetype i = 0; i < run.size();)
+            offset += advance(slot, run, i);
+        offset = nextTabStop(offset, tab);
         start = end + 1;
     }
 }

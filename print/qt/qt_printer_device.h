@@ -60,6 +60,10 @@ private:
         mutable std::vector<float> advances; // by UTF-16 unit, negative until measured
     };
     float advance(const FontSlot& slot, QStringView text, qsizetype& i) const;
+    // The distance between tab stops: tabWidth, or eight average characters when 0.
+    static float tabSpan(const FontSlot& slot, int tabWidth);
+    // The first tab stop after x.
+    static float nextTabStop(float x, float tab);
     // Write errors of the PDF file count as a full disk.
     int fileResult() const;
 

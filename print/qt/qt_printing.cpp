@@ -66,7 +66,7 @@ QDialog* makePrintDialog(const DialogRequest&, QWidget* owner) {
     std::unique_ptr<QPrinter>& printer = rememberedPrinter();
     if (!printer->isValid()) {
         // A set-up that no longer works is forgotten; the dialog fails.
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer.reset();
         return nullptr;
     }
     return new PageRangePrintDialog(printer.get(), owner);

@@ -72,7 +72,7 @@ TEST(TopicDictionary, LongNamesAreFoundInAnyCase) {
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
         {"azAZazAZ@[`{azAZ", "AZazAZaz@[`{AZaz"},
         {"Budget 2027 for the house", "BUDGET 2027 FOR THE HOUSE"},
-        {"\xC4rger \xFCber \xD6l und \xDCbel", "\xE4RGER \xDCBER \xF6L UND \xFCBEL"},
+        {"\xC4rger \xFC" "ber \xD6l und \xDC" "bel", "\xE4RGER \xDC" "BER \xF6L UND \xFC" "BEL"},
         {"\x8A\x8C\x8E\x9F and more text", "\x9A\x9C\x9E\xFF AND MORE TEXT"},
     };
     TTopicDictionary topics;
@@ -126,8 +126,9 @@ TEST(TopicDictionary, ManyTopicsStayFindableThroughGrowthRemovalAndRenaming) {
         ASSERT_NE(found, nullptr) << key;
         EXPECT_EQ(found->name(), name);
         // New entries take the places of removed ones: each keeps its own value.
-        if (!key.starts_with("renamed"))
+        if (!key.starts_with("renamed")) {
             EXPECT_EQ(found->info->textStoreName(), "~" + key);
+        }
     }
     for (int i = 0; i < 3000; i += 3)
         EXPECT_EQ(topics.findKey("Topic " + std::to_string(i)), nullptr) << i;

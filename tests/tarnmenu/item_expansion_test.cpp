@@ -33,8 +33,9 @@ TEST(ItemExpansionTest, MarkersBecomeTheSelectionAndTheCaretPlace) {
         ASSERT_TRUE(expansion.ok);
         EXPECT_EQ(expansion.text, c.text);
         ASSERT_EQ(expansion.caret.has_value(), c.beforeCaret.has_value());
-        if (c.beforeCaret)
+        if (c.beforeCaret) {
             EXPECT_EQ(expansion.text.substr(0, *expansion.caret), *c.beforeCaret);
+        }
     }
 }
 
