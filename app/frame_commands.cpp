@@ -281,10 +281,8 @@ std::string TOrganizerFrame::chooseFile(const char* resource, const std::string&
     if (!requiredExtension.empty())
         request.fields[filedialog::requiredExtensionField] = requiredExtension;
     const TMdiChild* child = currentChild();
-    const DialogResult result = runFileDialog(request, child ? child->documentPath() : "");
-    if (result.endCode != 1)
-        return {};
-    return dialogField(result.fields, filedialog::nameField);
+    return chosenFileName(runFileDialog(request, child ? child->documentPath() : ""))
+        .value_or(std::string());
 }
 
 void TOrganizerFrame::openFolderCommand() {

@@ -125,6 +125,17 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::size_t incompleteUtf8Tail(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? back : 0;
+    }
+    return 0;
+}
+
 std::string escapeControlCharacters(std::string_view utf8) {
     auto appendHex = [](std::string& out, const char* prefix, unsigned value) {
         static constexpr char digits[] = "0123456789ABCDEF";

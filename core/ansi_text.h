@@ -26,6 +26,10 @@ std::string_view characterPrefix(std::string_view utf8, std::size_t characters);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// The number of bytes at the end of the text that begin a UTF-8 character the text
+// does not complete (0 to 3), so that a block read can stop before them.
+std::size_t incompleteUtf8Tail(std::string_view text);
+
 // UTF-8 text made safe to show in a message or on a terminal: TAB, LF and CR become
 // "\t", "\n" and "\r", other control characters (U+0000 to U+001F, U+007F to U+009F)
 // "\x1B" or "\u0085", and a byte that is not UTF-8 "\xC3".

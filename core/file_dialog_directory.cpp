@@ -94,11 +94,15 @@ DialogResult runFileDialog(DialogRequest request, const std::string& documentPat
     if (start.empty())
         start = fileDialogStartDirectory(documentPath);
     DialogResult result = runDialog(request);
-    if (result.endCode == 1)
-        if (auto chosen = result.fields.find(filedialog::nameField);
-            chosen != result.fields.end() && !chosen->second.empty())
-            rememberFileDialogChoice(chosen->second.substr(0, chosen->second.find('\n')));
+    if (const auto chosen = chosenFileName(result); chosen && !chosen->empty())
+        rememberFileDialogChoice(chosen->substr(0, chosen->find('\n')));
     return result;
+}
+
+std::optional<std::string> chosenFileName(const DialogResult& result) {
+    if (result.endCode != 1)
+        return std::nullopt;
+    return dialogField(result.fields, filedialog::nameField);
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "platform/dialog_service.h"
 
+#include <optional>
 #include <string>
 
 // Where the file dialogs start, and the directory they remember between runs.
@@ -23,5 +24,9 @@ void rememberFileDialogChoice(const std::string& chosenPath);
 // name whose directory is passed over keeps only its file name, and the first chosen
 // file of a dialog ended with OK is remembered.
 DialogResult runFileDialog(DialogRequest request, const std::string& documentPath);
+
+// The name field of a file dialog ended with OK (empty when it has none; several
+// chosen files one a line); nothing when the dialog ended otherwise.
+std::optional<std::string> chosenFileName(const DialogResult& result);
 
 } // namespace tarn

@@ -99,7 +99,7 @@ void TFileEditWindow::updateCaption() {
         return;
     const QString caption =
         textFileCaption(fileName_, fileName_.isEmpty() ? QString() : displayName());
-    setTitleWithMarker(caption);
+    setTitleWithMarker(this, caption, editor()->isModified());
     emit captionChanged(caption);
 }
 

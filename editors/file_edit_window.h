@@ -140,7 +140,6 @@ public:
     static constexpr int journalDelay = 1000;
     // On by default; a benchmark measures the editor without it.
     static void setJournaling(bool on);
-    static bool journaling();
     // The journal's name in its directory; empty while there is none.
     const std::string& journalName() const { return journalName_; }
     // Queues the journal now when the text has unsaved changes (the timer's work).
@@ -163,9 +162,6 @@ protected:
     virtual JournalTarget journalTarget();
     // Deletes the journal (the text was kept or given up).
     void removeJournal();
-    // Sets the title with the modified marker ("[*]" and the window's modified state)
-    // while the text has unsaved changes; updateCaption's way of setting it.
-    void setTitleWithMarker(const QString& title);
 
     // Sets the window title from the file name (text file editors and this base); the
     // topic editor sets its own.

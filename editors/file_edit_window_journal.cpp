@@ -22,10 +22,6 @@ void TFileEditWindow::setJournaling(bool on) {
     journalingOn() = on;
 }
 
-bool TFileEditWindow::journaling() {
-    return journalingOn();
-}
-
 void TFileEditWindow::textChangedForJournal() {
     // Not restarted by later changes: steady typing still writes once in the delay.
     if (journalingOn() && editor()->isModified() && !journalTimer_->isActive())
@@ -82,14 +78,6 @@ void TFileEditWindow::removeJournal() {
         journalKeeper_->removeJournal(journalName_);
     journalKeeper_.reset();
     journalName_.clear();
-}
-
-void TFileEditWindow::setTitleWithMarker(const QString& title) {
-    const bool modified = editor()->isModified();
-    // Only a changed window carries the placeholder, so that titles read back stay the
-    // plain names otherwise.
-    setWindowTitle(modified ? title + QStringLiteral("[*]") : title);
-    setWindowModified(modified);
 }
 
 } // namespace tarn

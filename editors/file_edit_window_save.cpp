@@ -44,10 +44,7 @@ std::optional<std::string> askSaveAsName(const std::string& documentPath) {
         filedialog::hideReadOnly | filedialog::pathMustExist | filedialog::noReadOnlyReturn);
     if (!dialogService())
         return std::nullopt;
-    const DialogResult result = runFileDialog(request, documentPath);
-    if (result.endCode != 1)
-        return std::nullopt;
-    return dialogField(result.fields, filedialog::nameField);
+    return chosenFileName(runFileDialog(request, documentPath));
 }
 
 // The full path of a typed name whose directory exists (the file itself need not);

@@ -150,10 +150,11 @@ bool TFolderDocument::saveFolderAs() {
                             "TarnFolder Files (*.TRN)\n*.TRN", "trn",
                             filedialog::hideReadOnly | filedialog::pathMustExist |
                                 filedialog::noReadOnlyReturn | filedialog::enableHook);
-    DialogResult result = runFileDialog(request, untitled_ ? std::string() : data_.fileName);
-    if (result.endCode != 1)
+    const std::optional<std::string> typed =
+        chosenFileName(runFileDialog(request, untitled_ ? std::string() : data_.fileName));
+    if (!typed)
         return false;
-    std::string chosen = qualifyPath(result.fields[filedialog::nameField]);
+    std::string chosen = qualifyPath(*typed);
     if (chosen.empty())
         return false;
     return saveFolderAsName(chosen);

@@ -13,6 +13,7 @@
 #include "folderwin/topic_list_box.h"
 #include "jumps/jump_chain.h"
 #include "mdi/frame_services.h"
+#include "mdi/mdi_child.h"
 #include "mdi/window_placement.h"
 #include "qtservices/dialog_units.h"
 #include "qtservices/editor_font.h"
@@ -423,6 +424,16 @@ void TFolderWindow::refreshCountLabel() {
     countLabel_->setAccessibleName(text);
 }
 
+void TFolderWindow::showAddProgress(int count) {
+    if (count % 5 == 0)
+        refreshCountLabel();
+    if (count % 100 == 0) {
+        list_->setUpdatesEnabled(true);
+        list_->viewport()->repaint();
+        list_->setUpdatesEnabled(false);
+    }
+}
+
 // ---- Caption ----
 
 QString TFolderWindow::caption() const {
@@ -437,12 +448,11 @@ QString TFolderWindow::caption() const {
 
 void TFolderWindow::updateCaption() {
     // The modified marker shows while the folder or one of its topic editors has unsaved
-    // changes; only then does the title carry the placeholder.
+    // changes.
     bool modified = document_->modified();
     for (const TTopicEditWindow* editor : TTopicEditWindow::EditorsOfFolder(this))
         modified = modified || editor->editor()->isModified();
-    setWindowTitle(modified ? caption() + QStringLiteral("[*]") : caption());
-    setWindowModified(modified);
+    setTitleWithMarker(this, caption(), modified);
 }
 
 // ---- Opening ----
@@ -473,7 +483,7 @@ void TFolderWindow::createEditorFont(int failureText) {
 }
 
 void TFolderWindow::finishOpening() {
-    createEditorFont();
+    createEditorFont(topicFontFailed);
     TFolderHeader& header = document_->header();
     // A folder switched on for one opening by the program-wide desktop restores only
     // while that desktop is on; NoRestoreFolder switches every folder's restore off.

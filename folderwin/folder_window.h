@@ -275,7 +275,7 @@ private:
     void openDocument();
     void finishOpening();
     // The editor font of the header; failureText when the stored one cannot be made.
-    void createEditorFont(int failureText = 134);
+    void createEditorFont(int failureText);
     void restoreDesktop();
     void connectDesktopHooks();
     void layOutControls();
@@ -294,6 +294,10 @@ private:
     bool closeTopicEditors();
     bool handInEditorTexts();
     void storeListState();
+    // While an import or a drop adds topics with the list's updates off: after the
+    // count-th new topic the count label follows every 5 topics and the list shows
+    // itself every 100.
+    void showAddProgress(int count);
     // Import helpers.
     class ListImportTarget;
     bool askJoinLines(const char* title);

@@ -20,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
-#include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
 
@@ -132,13 +131,8 @@ void TFolderWindow::dropTopics(bool shift, bool ctrl, const void* sourceList) {
         if (!topic)
             continue;
         const CopyOutcome outcome = copyDroppedTopic(*source, *topic, shift, selected.size() == 1);
-        if (outcome == CopyOutcome::copied && ++copied % 5 == 0)
-            refreshCountLabel();
-        if (copied > 0 && copied % 100 == 0) {
-            list_->setUpdatesEnabled(true);
-            list_->viewport()->repaint();
-            list_->setUpdatesEnabled(false);
-        }
+        if (outcome == CopyOutcome::copied)
+            showAddProgress(++copied);
         if (outcome == CopyOutcome::cancelled || outcome == CopyOutcome::failed) {
             stopped = outcome == CopyOutcome::cancelled;
             break;
@@ -365,17 +359,11 @@ void TFolderWindow::dropFiles(const QStringList& paths, bool ctrl) {
 }
 
 void TFolderWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptingFiles_ && !droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event, acceptingFiles_);
 }
 
 void TFolderWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptingFiles_ && !droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event, acceptingFiles_);
 }
 
 void TFolderWindow::dropEvent(QDropEvent* event) {

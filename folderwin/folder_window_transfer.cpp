@@ -44,11 +44,10 @@ FileChoice chooseFiles(const char* resource, const std::string& title, const std
     const DialogRequest request =
         filedialog::request(resource, title, name, textFileFilter, extension, flags);
     FileChoice choice;
-    const DialogResult result = runFileDialog(request, documentPath);
-    auto found = result.fields.find(filedialog::nameField);
-    if (result.endCode != 1 || found == result.fields.end())
+    const std::optional<std::string> chosen = chosenFileName(runFileDialog(request, documentPath));
+    if (!chosen)
         return choice;
-    for (const QString& line : QString::fromStdString(found->second).split(u'\n'))
+    for (const QString& line : QString::fromStdString(*chosen).split(u'\n'))
         if (!line.trimmed().isEmpty())
             choice.paths.push_back(line.toStdString());
     choice.chosen = !choice.paths.empty();
@@ -62,8 +61,8 @@ std::string initialPattern(const TFolderHeader& header) {
 
 } // namespace
 
-// New topics of an import go into this window's list after the selection; the count
-// label follows every 5 topics and the list shows itself every 100.
+// New topics of an import go into this window's list after the selection, shown as
+// showAddProgress does.
 class TFolderWindow::ListImportTarget : public TImportTarget {
 public:
     explicit ListImportTarget(TFolderWindow& window) : window_(window) {
@@ -82,16 +81,7 @@ public:
         return true;
     }
 
-    void topicsListed(int count) override {
-        if (count % 5 == 0)
-            window_.refreshCountLabel();
-        if (count % 100 == 0) {
-            TTopicListBox& list = *window_.list_;
-            list.setUpdatesEnabled(true);
-            list.viewport()->repaint();
-            list.setUpdatesEnabled(false);
-        }
-    }
+    void topicsListed(int count) override { window_.showAddProgress(count); }
 
 private:
     TFolderWindow& window_;

@@ -16,6 +16,7 @@
 #include "jumps/statement_parser.h"
 #include "jumps/statement_texts.h"
 #include "mdi/frame_services.h"
+#include "mdi/mdi_child.h"
 #include "mdi/window_placement.h"
 #include "qtservices/private_message.h"
 
@@ -154,7 +155,7 @@ QSize TTopicEditWindow::sizeHint() const {
 }
 
 void TTopicEditWindow::updateCaption() {
-    setTitleWithMarker(caption_);
+    setTitleWithMarker(this, caption_, editor()->isModified());
     folder_.updateCaption();
 }
 
@@ -443,7 +444,7 @@ bool TTopicEditWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTopicEditWindow::placeIcon() {
-    if (placingIcon_ || iconPos_ == QPoint(noIconPosition, noIconPosition))
+    if (placingIcon_ || iconPos_ == noIconPosition)
         return;
     // After the frame has laid the minimized windows out.
     placingIcon_ = true;
@@ -452,12 +453,6 @@ void TTopicEditWindow::placeIcon() {
         if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
             window->move(iconPos_);
     });
-}
-
-void TTopicEditWindow::setIconPosition(const QPoint& position) {
-    iconPos_ = position;
-    if (QMdiSubWindow* window = subWindow(); window && window->isMinimized())
-        placeIcon();
 }
 
 std::string TTopicEditWindow::documentPath() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/mdi_edit_child.h"
+#include "mdi/window_placement.h"
 
 #include <QFont>
 #include <QPoint>
@@ -37,8 +38,6 @@ class TTopicEditWindow : public PVMDIEditChild {
 public:
     // The largest text, as the edit control counts it, plus one.
     static constexpr std::uint32_t maxTopicTextSize = 32767;
-    // Both words of an icon position that is not set.
-    static constexpr int noIconPosition = -1;
 
     // textStoreName: the topic's working file, or empty for a new "~" name. The folder's
     // remembered window place and caret are taken unless ignoreCaret drops the caret.
@@ -85,7 +84,6 @@ public:
     // the window is minimized, followed when the minimized window moves, and stored in
     // the record when the window closes while the folder keeps its desktop.
     QPoint iconPosition() const { return iconPos_; }
-    void setIconPosition(const QPoint& position);
 
     // Save Topic: writes a changed text to the working file.
     bool saveTopic();
@@ -153,7 +151,7 @@ private:
     QRect lastRect_;    // null: none reported yet
     QRect pendingRect_; // applied when next restored to normal size
     QRect initialRect_;
-    QPoint iconPos_{noIconPosition, noIconPosition};
+    QPoint iconPos_ = noIconPosition;
     int caretStart_ = 0;
     int caretEnd_ = 0;
 };

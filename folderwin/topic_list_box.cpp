@@ -66,6 +66,13 @@ QStringList droppedLocalFiles(const QMimeData* data) {
     return paths;
 }
 
+void acceptFileDrag(QDragMoveEvent* event, bool accepting) {
+    if (accepting && !droppedLocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 TTopicListBox::TTopicListBox(TTopicDictionary& topics, TTopicListOwner& owner, QWidget* parent)
     : TBitmapListBox(topics, parent), owner_(owner) {
     TopicListPictures::acquire();
@@ -165,17 +172,11 @@ void TTopicListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TTopicListBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void TTopicListBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (!droppedLocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void TTopicListBox::dropEvent(QDropEvent* event) {

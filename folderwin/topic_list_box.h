@@ -12,12 +12,17 @@
 // keyboard rules, the right button, the "Select Topic Beginning with..." dialog, and
 // dragging topics, which reorders them inside the list (user order) or drops them on
 // other folder windows, topic lists and editors.
+class QDragMoveEvent;
 class QMimeData;
 
 namespace tarn {
 
 // The local files of a drop from a file manager (its text/uri-list), as paths.
 QStringList droppedLocalFiles(const QMimeData* data);
+
+// Accepts a drag entering or moving over a window while accepting and the drag carries
+// local files; ignores it otherwise. (QDragEnterEvent is a QDragMoveEvent.)
+void acceptFileDrag(QDragMoveEvent* event, bool accepting = true);
 
 class TTopicListBox : public TBitmapListBox {
     Q_OBJECT

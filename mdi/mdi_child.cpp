@@ -61,4 +61,9 @@ QString titleShown(const QWidget* window, bool shownMarker) {
     return title;
 }
 
+void setTitleWithMarker(QWidget* window, const QString& title, bool modified) {
+    window->setWindowTitle(modified ? title + QStringLiteral("[*]") : title);
+    window->setWindowModified(modified);
+}
+
 } // namespace tarn

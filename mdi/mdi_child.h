@@ -96,4 +96,8 @@ TMdiChild* mdiChildOf(QMdiSubWindow* window);
 // end of its title) as "*" with shownMarker, else left out.
 QString titleShown(const QWidget* window, bool shownMarker = true);
 
+// Sets a window's title and modified state: a modified window's title carries the
+// marker titleShown reads, so that titles read back stay the plain names otherwise.
+void setTitleWithMarker(QWidget* window, const QString& title, bool modified);
+
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "core/ansi_text.h"
 #include "core/busy_state.h"
+#include "core/file_dialog_directory.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -281,11 +282,10 @@ void TTarnMenu::switchFile() {
         filedialog::fileMustExist | filedialog::hideReadOnly | filedialog::enableHook);
     request.fields[filedialog::directoryField] = settingsDirectory();
     request.fields[filedialog::requiredExtensionField] = ".TRN";
-    const DialogResult result = runDialog(request);
-    const auto chosen = result.fields.find(filedialog::nameField);
-    if (result.endCode != 1 || chosen == result.fields.end() || chosen->second.empty())
+    const std::optional<std::string> chosen = chosenFileName(runDialog(request));
+    if (!chosen || chosen->empty())
         return;
-    std::string path = chosen->second;
+    std::string path = *chosen;
     if (!toShortPath(path))
         return;
     reset(true);

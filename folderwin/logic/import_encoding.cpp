@@ -39,18 +39,6 @@ bool ascii(std::string_view text) {
     return true;
 }
 
-// Bytes at the end that begin a UTF-8 character the block does not complete.
-std::size_t openTail(std::string_view text) {
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-        const auto c = static_cast<unsigned char>(text[text.size() - back]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return needed > back ? back : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
@@ -74,7 +62,7 @@ bool scanImportEncoding(const std::string& path, TImportEncoding& encoding) {
             first = false;
         }
         const bool atEnd = got == 0 || std::size_t(got) < scanBlock;
-        const std::size_t tail = atEnd ? 0 : openTail(text);
+        const std::size_t tail = atEnd ? 0 : incompleteUtf8Tail(text);
         std::string_view whole = text.substr(0, text.size() - tail);
         // The byte-order mark is no character of the text.
         if (skipMark) {

@@ -1,5 +1,6 @@
 #include "folderwin/logic/text_file_reader.h"
 
+#include "core/ansi_text.h"
 #include "platform/posix_io.h"
 
 #include <algorithm>
@@ -12,18 +13,6 @@ namespace tarn {
 namespace {
 
 constexpr char ctrlZ = 26;
-
-// Bytes at the end of text[0, n) that begin a UTF-8 character not complete there.
-std::size_t incompleteUtf8Tail(const char* text, std::size_t n) {
-    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-        const auto c = static_cast<unsigned char>(text[n - back]);
-        if ((c & 0xC0) == 0x80)
-            continue; // a continuation byte: look further back
-        const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return needed > back ? back : 0;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -113,7 +102,7 @@ std::size_t TTextFileReader::readLine(char* buffer, std::size_t size) {
             break;
     }
     if (utf8_ && n > 0 && buffer[n - 1] != '\n') {
-        const std::size_t tail = incompleteUtf8Tail(buffer, n);
+        const std::size_t tail = incompleteUtf8Tail({buffer, n});
         if (tail > 0 && tail < n) {
             n -= tail;
             seek(start + std::int64_t(n));

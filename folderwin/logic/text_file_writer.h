@@ -43,7 +43,7 @@ public:
     std::int64_t sizeAtOpening() const { return sizeAtOpen_; }
 
     int column = 0; // 0: no breaking
-    int tabSize = 8;
+    int tabSize = 8; // outside 1 to 16: 8
 
 private:
     void put(std::string_view bytes);

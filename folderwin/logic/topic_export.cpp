@@ -54,8 +54,7 @@ bool writeExport(TFolderDocument& folder, const std::vector<const VTopic*>& topi
         return false;
     }
     writer.column = options.column();
-    const int tab = folder.header().tabSize;
-    writer.tabSize = tab >= 1 && tab <= 16 ? tab : 8;
+    writer.tabSize = folder.header().tabSize;
     TFolderTextSequence texts(folder.folderFile(), folder.fileName());
     bool ok = true;
     for (const VTopic* topic : topics) {

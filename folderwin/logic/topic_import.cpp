@@ -70,10 +70,6 @@ bool endsWithLineBreak(const std::string& path) {
     return last == '\n';
 }
 
-std::string shownPath(const std::string& path) {
-    return displayPath(path);
-}
-
 } // namespace
 
 std::string importPatternOf(const std::string& path) {
@@ -102,7 +98,7 @@ class TTopicImporter::FileRun {
 public:
     FileRun(TTopicImporter& owner, const std::string& path, ImportMode mode)
         : owner_(owner), folder_(owner.folder_), topics_(owner.folder_.topics()), path_(path),
-          shown_(shownPath(path)), mode_(mode), options_(owner.options_),
+          shown_(displayPath(path)), mode_(mode), options_(owner.options_),
           buffer_(new char[lineBufferSize]) {}
 
     bool run();

@@ -56,7 +56,6 @@ private:
         QFont font;
         TextMetrics metrics;
         int ascent = 0;
-        float averageWidth = 0;
         mutable std::vector<float> advances; // by UTF-16 unit, negative until measured
     };
     float advance(const FontSlot& slot, QStringView text, qsizetype& i) const;
