@@ -77,7 +77,6 @@ private:
 struct FoundJump {
     TFolderWindow* window;
     IncomingJump jump;
-    std::string statement; // as written in the text
 };
 
 // The jumps to topic of this folder's topic in the window's texts.
@@ -87,28 +86,8 @@ bool collectJumps(TFolderWindow& window, TIncomingJumpFinder& finder,
     std::vector<IncomingJump> jumps;
     if (!findJumpsToTopic(window.document(), finder, &texts, jumps))
         return false;
-    // The statements as written, from the texts just searched.
-    TFolderTextSequence stored(window.document().folderFile(), window.document().fileName());
-    std::string text;
-    const std::string* current = nullptr;
-    std::string currentTopic;
-    for (IncomingJump& jump : jumps) {
-        if (!current || currentTopic != jump.sourceTopic) {
-            currentTopic = jump.sourceTopic;
-            current = texts.editorText(currentTopic);
-            if (!current) {
-                const TFileSpec* info = window.document().topics().infoOf(currentTopic);
-                if (!info || !stored.read(*info, text))
-                    return false;
-                current = &text;
-            }
-        }
-        const std::size_t end =
-            std::min(current->size(), std::size_t(jump.end) + (jump.linkTopic ? 0 : 1));
-        std::string statement =
-            current->substr(std::size_t(jump.start), end - std::size_t(jump.start));
-        found.push_back({&window, std::move(jump), std::move(statement)});
-    }
+    for (IncomingJump& jump : jumps)
+        found.push_back({&window, std::move(jump)});
     return true;
 }
 
@@ -155,7 +134,7 @@ void TFolderWindow::jumpsToTopicCommand() {
     std::vector<JumpListRow> rows;
     rows.reserve(found.size());
     for (const FoundJump& row : found)
-        rows.push_back({utf8(row.jump.sourceTopic), row.jump.line, utf8(row.statement),
+        rows.push_back({utf8(row.jump.sourceTopic), row.jump.line, utf8(row.jump.written),
                         row.window == this ? QString() : folderLabel(*row.window)});
     const int chosen = runJumpsToTopicDialog(utf8(topic), rows);
     if (chosen < 0)

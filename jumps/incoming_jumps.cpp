@@ -28,26 +28,6 @@ std::string searchablePiece(std::string_view name) {
     return std::string(best);
 }
 
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Where a link topic's target line stands in its text: the first line that is not
-// empty, without blanks and tabs at either end (as linkTopicTarget takes it).
-std::pair<std::size_t, std::size_t> linkTargetRange(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && isLineEnd(text[start]))
-        ++start;
-    std::size_t end = start;
-    while (end < text.size() && !isLineEnd(text[end]))
-        ++end;
-    while (start < end && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return {start, end};
-}
-
 // Counts lines forward through one text, so that a text's jumps cost one pass.
 class LineCounter {
 public:
@@ -135,14 +115,17 @@ void TIncomingJumpFinder::find(std::string_view sourceTopic, std::string_view te
     if (linkKind == LinkTopicKind::jumpFile || linkKind == LinkTopicKind::jumpTrn) {
         const std::string target = linkTopicTarget(linkKind, text);
         if (!target.empty() && leadsHere(target, true)) {
-            auto [start, end] = linkTargetRange(text);
+            const std::string_view line = linkTopicTargetLine(text);
+            const std::size_t start = std::size_t(line.data() - text.data());
+            const std::size_t end = start + line.size();
             IncomingJump jump;
             jump.sourceTopic = std::string(sourceTopic);
             jump.line = lines.lineAt(start);
             jump.start = int(start);
             jump.end = int(end);
-            jump.nameStart = int(start + topicPartOf(text.substr(start, end - start)));
+            jump.nameStart = int(start + topicPartOf(line));
             jump.nameEnd = int(end);
+            jump.written = std::string(line);
             jump.linkTopic = true;
             out.push_back(std::move(jump));
         }
@@ -171,6 +154,8 @@ void TIncomingJumpFinder::find(std::string_view sourceTopic, std::string_view te
         jump.end = statement.end;
         jump.nameStart = int(argumentStart + nameOffset);
         jump.nameEnd = statement.end;
+        jump.written = std::string(text.substr(std::size_t(statement.start),
+                                               std::size_t(statement.end + 1 - statement.start)));
         out.push_back(std::move(jump));
     });
 }
@@ -212,7 +197,7 @@ std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits
     return out;
 }
 
-std::vector<TextEdit> renameEdits(std::string_view text, const std::vector<IncomingJump>& jumps,
+std::vector<TextEdit> renameEdits(std::string_view text, std::span<const IncomingJump> jumps,
                                   std::string_view newName) {
     const std::string escaped = EscapeBrackets(newName);
     std::vector<const IncomingJump*> kept;

@@ -3,6 +3,7 @@
 #include "core/ansi_search.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@ struct IncomingJump {
     int end = 0;             // the statement's "]" (a link topic: the target line's end)
     int nameStart = 0;       // the topic name as written in it, [nameStart, nameEnd)
     int nameEnd = 0;
+    std::string written;    // the statement as written, "[" to "]" (a link topic: its target line)
     bool linkTopic = false; // the source is a link topic whose target leads here
     bool inStatement() const { return !linkTopic; }
 };
@@ -83,7 +85,7 @@ struct TextEdit {
 // name of each jump (found by TIncomingJumpFinder::find in this very text, in text
 // order). A jump whose rewritten form would no longer lead to newName (its statement
 // grows past what the walk reads) gets no edit and keeps its old name.
-std::vector<TextEdit> renameEdits(std::string_view text, const std::vector<IncomingJump>& jumps,
+std::vector<TextEdit> renameEdits(std::string_view text, std::span<const IncomingJump> jumps,
                                   std::string_view newName);
 // The text with the edits (in text order, not overlapping) applied.
 std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits);

@@ -57,9 +57,7 @@ LinkTopicKind linkTopicKind(std::string_view topicName) {
     return LinkTopicKind::none;
 }
 
-std::string linkTopicTarget(LinkTopicKind kind, std::string_view text) {
-    if (kind == LinkTopicKind::none)
-        return {};
+std::string_view linkTopicTargetLine(std::string_view text) {
     std::size_t from = text.find_first_not_of("\r\n");
     if (from == std::string_view::npos)
         return {};
@@ -68,6 +66,13 @@ std::string linkTopicTarget(LinkTopicKind kind, std::string_view text) {
         line.remove_prefix(1);
     while (!line.empty() && isBlank(line.back()))
         line.remove_suffix(1);
+    return line;
+}
+
+std::string linkTopicTarget(LinkTopicKind kind, std::string_view text) {
+    if (kind == LinkTopicKind::none)
+        return {};
+    const std::string_view line = linkTopicTargetLine(text);
     if (line.empty())
         return {};
     std::string target(line);

@@ -48,10 +48,13 @@ std::string_view textWindowSearchText(std::string_view topic);
 enum class LinkTopicKind { none, jumpFile, jumpTrn, jumpTxt };
 LinkTopicKind linkTopicKind(std::string_view topicName);
 
-// The target a link topic's text leads to: its first line that is not empty (after any
-// CR and LF at the start), without blanks and tabs at either end, and for a "~~JUMPTXT "
-// topic followed by "::OPENTXTWIN". Empty when that line is blank or the text has none:
-// the topic is then opened for editing.
+// The line of a link topic's text that holds its target: the first line that is not
+// empty (after any CR and LF at the start), without blanks and tabs at either end; a
+// view into text. Empty when that line is blank or the text has none.
+std::string_view linkTopicTargetLine(std::string_view text);
+// The target a link topic's text leads to: its target line, for a "~~JUMPTXT " topic
+// followed by "::OPENTXTWIN". Empty when the line is: the topic is then opened for
+// editing.
 std::string linkTopicTarget(LinkTopicKind kind, std::string_view text);
 
 } // namespace tarn

@@ -4,6 +4,8 @@
 #include "folder/folder_document.h"
 #include "folder/topic_text_store.h"
 
+#include <span>
+
 namespace tarn {
 namespace {
 
@@ -69,8 +71,7 @@ JumpRewriteResult rewriteJumpsToTopic(TFolderDocument& folder,
         std::size_t last = first;
         while (last < jumps.size() && jumps[last].sourceTopic == jumps[first].sourceTopic)
             ++last;
-        const std::vector<IncomingJump> group(jumps.begin() + long(first),
-                                              jumps.begin() + long(last));
+        const std::span<const IncomingJump> group = std::span(jumps).subspan(first, last - first);
         const std::string& topic = group.front().sourceTopic;
         first = last;
 
