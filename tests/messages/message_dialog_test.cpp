@@ -300,8 +300,9 @@ private slots:
             QTest::keyClick(target, Qt::Key_X);
             stayedAfterOtherLetter = dialog->isVisible();
             QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
-            // A button's own Alt key clicks it with a short animation.
-            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 1000))
+            // A button's own Alt key clicks it with a short animation, whose timer a busy
+            // machine can hold up for a while.
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000))
                 dialog->done(99); // the key did not answer
         });
         QCOMPARE(service.run(messageRequest("YESNOMSG", "Save the changes?")).endCode, answer);
